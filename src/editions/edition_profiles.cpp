@@ -11,7 +11,8 @@ EditionProfile edition20(QString deliverable, QString edition, QString title, QS
   p.sAppTitle = std::move(title);
   p.sWindowCaption = QStringLiteral("VANTARO Tessel %1 - Ultrasound A-Scan").arg(edition);
   p.sHardwareNote =
-      QStringLiteral("This program is intended to use with TESSEL hardware Software v%1").arg(edition);
+      QStringLiteral("This program is intended to use with TESSEL hardware Software v%1")
+          .arg(edition);
   p.sSupportEmail = std::move(email);
   p.sWebSite = std::move(site);
   p.sWebUrl = std::move(url);
@@ -60,17 +61,15 @@ EditionProfile edition11() {
 
 namespace profiles {
 
-const EditionProfile VantaroTessel2E =
-    edition20(QStringLiteral("VantaroTessel2E"), QStringLiteral("2.0E"),
-              QStringLiteral("Vantaro Tessel2E"), QStringLiteral("support@rimbal.example"),
-              QStringLiteral("www.rimbal.example"), QStringLiteral("https://www.rimbal.example"),
-              LogoMode::Shown, HofferQMode::SrkTChain);
+const EditionProfile VantaroTessel2E = edition20(
+    QStringLiteral("VantaroTessel2E"), QStringLiteral("2.0E"), QStringLiteral("Vantaro Tessel2E"),
+    QStringLiteral("support@rimbal.example"), QStringLiteral("www.rimbal.example"),
+    QStringLiteral("https://www.rimbal.example"), LogoMode::Shown, HofferQMode::SrkTChain);
 
-const EditionProfile VantaroTessel2D =
-    edition20(QStringLiteral("VantaroTessel2D"), QStringLiteral("2.0D"),
-              QStringLiteral("Vantaro Tessel2D"), QStringLiteral("support@vantaro.example"),
-              QStringLiteral("www.vantaro.example"), QStringLiteral("https://www.vantaro.example"),
-              LogoMode::Hidden, HofferQMode::SrkTChain);
+const EditionProfile VantaroTessel2D = edition20(
+    QStringLiteral("VantaroTessel2D"), QStringLiteral("2.0D"), QStringLiteral("Vantaro Tessel2D"),
+    QStringLiteral("support@vantaro.example"), QStringLiteral("www.vantaro.example"),
+    QStringLiteral("https://www.vantaro.example"), LogoMode::Hidden, HofferQMode::SrkTChain);
 
 const EditionProfile VantaroTessel2rimbal =
     edition20(QStringLiteral("VantaroTessel2rimbal"), QStringLiteral("2.0"),

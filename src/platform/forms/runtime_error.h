@@ -30,10 +30,10 @@ constexpr long kOverflow = 6;
 constexpr long kDivisionByZero = 11;
 constexpr long kInvalidProcedureCall = 5;  // e.g. square root of a negative number
 constexpr long kInvalidPropertyValue = 380;
-constexpr long kPropertyIsReadOnly = 383;   // drop-down list given a text it does not hold
-constexpr long kInvalidPortNumber = 8002;   // serial port that does not exist
+constexpr long kPropertyIsReadOnly = 383;  // drop-down list given a text it does not hold
+constexpr long kInvalidPortNumber = 8002;  // serial port that does not exist
 constexpr long kPortAlreadyOpen = 8005;
-constexpr long kPortOpenFailed = 8010;      // device present but could not be opened
-constexpr long kPortNotOpen = 8018;         // operation needs an open port
+constexpr long kPortOpenFailed = 8010;  // device present but could not be opened
+constexpr long kPortNotOpen = 8018;     // operation needs an open port
 constexpr long kReadFailed = 8020;
 }  // namespace RuntimeErrors

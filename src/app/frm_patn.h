@@ -1,0 +1,217 @@
+// frmPatn: the main window, its controls, its window-level state and all its procedures.
+#pragma once
+
+#include "app/settings_record.h"
+#include "editions/edition_profile.h"
+#include "platform/forms/combo_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/line_control.h"
+#include "platform/forms/picture_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/timer.h"
+#include "platform/grid/flex_grid.h"
+#include "platform/serial/ms_comm.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The one main window on which the whole examination takes place. Its procedures are defined in
+// the folder of the subsystem they belong to: app/ (start-up, settings, entry, readings grid),
+// acquisition/ (probe link, receive timer, scan modes, graph and capture), calc/ (statistics,
+// lens constants, IOL formulas).
+//
+// Controls are public, as they are to the rest of the program on the original platform; tests
+// drive them directly.
+class frmPatn : public Form {
+ public:
+  // Builds the window for an edition and runs its load. The program folder holds CommSett.Dat,
+  // the report template and ports/; by default it is the folder of the executable.
+  explicit frmPatn(const EditionProfile& profile, QString programFolder = {});
+  ~frmPatn() override;
+
+  const EditionProfile& profile() const { return m_profile; }
+  const QString& programFolder() const { return m_programFolder; }
+
+  // ---- Public operations ------------------------------------------------------------------
+  void acdconst();
+  void const1();
+
+  // ---- Frames ----------------------------------------------------------------------------
+  Frame fraMain;
+  Frame FraZendral;
+  Frame FraIOL;
+  Frame FraVelocity;
+  Frame FraButtons;
+  Frame FraGraph;
+  Frame FraBiometryResult;
+  Frame FraIOLCalculation;
+  Frame FraPCIOL[2];
+  Frame FraHint;
+  Frame FraAbout;
+  Frame FraCommunicationSettings;
+  Frame Frame1;  // Hospital Settings
+  Frame Frame2;  // System Settings
+
+  // ---- Fields and lists ------------------------------------------------------------------
+  TextBox txtFld[21];
+  TextBox txtALX;
+  TextBox txtCF;
+  TextBox txtHosp_Name;
+  TextBox txtAddress{true};
+  TextBox txtDrName;
+  TextBox txtRecieve{true};
+  ComboBox cmbFld[6];  // 2 eye type, 5 formula; the other indices are not created
+  ComboBox cmbPort;
+  ComboBox cmbBaudRate;
+  ComboBox cmbDataBit;
+  ComboBox cmbStopBit;
+  ComboBox cmbParity;
+
+  // ---- Buttons ---------------------------------------------------------------------------
+  CommandButton cmdEye;
+  CommandButton cmdSex;
+  CommandButton cmdTGC;
+  CommandButton cmdAdjustK;
+  CommandButton cmdAgeCompensation;
+  CommandButton cmdContOnOff;
+  CommandButton cmdIMMCONTAC;
+  CommandButton cmdAUTOMAN;
+  CommandButton cmdFREEZEDE;
+  CommandButton cmdStartComm;
+  CommandButton cmdCalculate;
+  CommandButton cmdClear;
+  CommandButton cmdGenerateReport;
+  CommandButton cmdSettings;
+  CommandButton cmdSave;
+  CommandButton cmdCancel;
+  CommandButton cmdCommand1;
+
+  // ---- Labels ----------------------------------------------------------------------------
+  Label lbl[12];
+  Label lblFld[2];
+  Label lblName[30];  // field captions; 19 and 24 are the IOL power captions
+  Label lblUnit[2];
+  Label Label10[6];   // "E" markers of the lens-constant fields 10 to 15
+  Label lblA0[2];
+  Label lblA1[2];
+  Label lblA2[2];
+  Label Label11;
+  Label lblH;
+  Label lblL;
+  Label lblStatus;
+  Label lblFS;
+  Label lblMsg;
+  Label lblPos;
+  Label lblThisProgram;
+  Label lblEmailSupport;
+  Label lblSupportVantaro;
+  Label lblWwwVantaro;
+  // Captions without a name of their own ("ALX :", "mm", "D", "Port :", ...).
+  std::vector<std::unique_ptr<Label>> captions;
+
+  // ---- Pictures, grids, lines, timers, serial port ---------------------------------------
+  PictureBox Picture1;
+  PictureBox Picture2;
+  Image Image1;
+  Image Image2;
+  LineControl Line1[2];
+  FlexGrid fgBR;
+  FlexGrid fgIOL1[2];
+  Timer tmrMain;
+  Timer Timer1;
+  Timer Timer2;
+  Timer Timer3;
+  ::MSComm MSComm;
+
+  // ---- Window-level state ----------------------------------------------------------------
+  std::array<std::uint8_t, 1001> bytScan{};
+  short nReading = 0;
+  short nMeasureRow = 0;
+  short nHits = 0;
+  bool bFS = false;
+  bool bCommStarted = false;
+  double dCalibFactor = 0;
+  bool bRun = false;
+  bool bScanOn = false;
+  short nRow = 0;
+  short nCol = 0;
+  QString sSOH, sSTX, sETX, sEOT, sENQ, sACK, sDC3, sEM, sSUB, sESC, sFS, sGS, sCR, sLF;
+  CommSett udtCommSett;
+
+  // Every control in the window's control order (for mClear_All).
+  std::vector<Control*> controls() const;
+
+  // ---- Start-up and window (app/) ---------------------------------------------------------
+  void Form_Load();
+  void Form_Activate();
+  void Form_KeyPress(int& KeyAscii);
+  void cmdClear_Click();
+  void lblWwwVantaro_Click();
+  void Picture1_DblClick();
+  void Picture2_DblClick();
+  void cmdCommand1_Click();
+  void Timer3_Timer();
+
+  // ---- Settings panel (app/) ---------------------------------------------------------------
+  void cmdSettings_Click();
+  void cmdCancel_Click();
+  void cmdSave_Click();
+
+  // ---- Patient, eye and lens-constant entry (app/) ------------------------------------------
+  void cmbFld_Click(int Index);
+  void cmdEye_Click();
+  void cmdSex_Click();
+  void txtFld_GotFocus(int Index);
+  void txtFld_KeyPress(int Index, int& KeyAscii);
+  void txtFld_Change(int Index);
+  void txtFld_LostFocus(int Index);
+  void txtFld_Validate(int Index, bool& Cancel);
+  void txtALX_Validate(bool& Cancel);
+
+  // ---- Readings grid (app/) -----------------------------------------------------------------
+  void fgBR_KeyDown(int& KeyCode, int Shift);
+  void fgBR_KeyPress(int& KeyAscii);
+  void fgBR_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
+  void fgBR_BeforeEdit(int Row, int Col, bool& Cancel);
+  void fgBR_KeyPressEdit(int Row, int Col, int& KeyAscii);
+  void fgBR_AfterEdit(int Row, int Col);
+
+  // ---- Probe link, receive timer, scan modes (acquisition/) --------------------------------
+  void cmdStartComm_Click();
+  void Start_Comm();
+  void Form_Unload();
+  void tmrMain_Timer();
+  void cmdFREEZEDE_Click();
+  void cmdAUTOMAN_Click();
+  void cmdContOnOff_Click();
+  void cmdIMMCONTAC_Click();
+  void cmdTGC_Click();
+  void cmdAgeCompensation_Click();
+
+  // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
+  void disp_chart();
+  void disp_chart1(short nRow);
+
+  // ---- Statistics and IOL calculation (calc/) ----------------------------------------------
+  void CalcAvgSD();
+  void Calc_K();
+
+ private:
+  void buildLayout();
+  void wireEvents();
+
+  // ---- Private helpers of the acquisition procedures (acquisition/) ------------------------
+
+  // ---- Private helpers of the calculation procedures (calc/) -------------------------------
+
+  const EditionProfile& m_profile;
+  QString m_programFolder;
+};

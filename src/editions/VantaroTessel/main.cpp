@@ -1,0 +1,5 @@
+// The VantaroTessel deliverable.
+#include "app/gen_module.h"
+#include "editions/edition_profile.h"
+
+int main(int argc, char** argv) { return Main(profiles::VantaroTessel, argc, argv); }

@@ -1,0 +1,61 @@
+// PictureBox: a persistent image with a user coordinate system, lines and text.
+#pragma once
+
+#include "platform/forms/control.h"
+
+#include <QImage>
+
+class QPainter;
+
+// A picture box that draws into a QImage of its pixel size (the persistent image) and shows it.
+// Coordinates of Line, CurrentX/CurrentY and Print are user coordinates set by Scale.
+// Resizing the box (Move) makes a new image of the new size, cleared to the back colour.
+class PictureBox : public Control {
+ public:
+  PictureBox();
+  ~PictureBox() override;
+
+  void setAutoRedraw(bool on) { m_autoRedraw = on; }
+  bool AutoRedraw() const { return m_autoRedraw; }
+  void setBackColor(OleColor color) override;
+  void Cls();  // clear to the back colour; the current point goes to the top-left (user 0, 0)
+  // Left, top, right, bottom of the user coordinate system.
+  void Scale(double left, double top, double right, double bottom);
+  void setDrawWidth(int pixels);
+  int DrawWidth() const { return m_drawWidth; }
+
+  double CurrentX() const { return m_currentX; }
+  double CurrentY() const { return m_currentY; }
+  void setCurrentX(double x) { m_currentX = x; }
+  void setCurrentY(double y) { m_currentY = y; }
+
+  // A line from (x1, y1) to (x2, y2); its end becomes the current point.
+  void Line(double x1, double y1, double x2, double y2, OleColor color);
+  // A line from the current point to (x2, y2).
+  void LineTo(double x2, double y2, OleColor color);
+  // Text in the font and fore colour with its top-left corner at the current point; afterwards
+  // the current point is at the start of the next text line.
+  void Print(const QString& text);
+
+  // Writes the persistent image as a Windows BMP file; false when the file cannot be written.
+  bool SavePicture(const QString& path) const;
+
+  const QImage& image() const { return m_image; }
+  // For drawing code that composes cached layers: replaces the persistent image (same size).
+  void setImage(const QImage& image);
+  // Pixel position of a user coordinate.
+  QPointF toPixels(double x, double y) const;
+
+  std::function<void()> onDblClick;
+
+  // The widget's size changed: keep the image in step.
+  void resizeImage();
+
+ private:
+  QImage m_image;
+  bool m_autoRedraw = false;
+  int m_drawWidth = 1;
+  double m_left = 0, m_top = 0, m_right = 1, m_bottom = 1;
+  bool m_scaled = false;
+  double m_currentX = 0, m_currentY = 0;
+};

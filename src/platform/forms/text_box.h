@@ -1,0 +1,39 @@
+// TextBox: single-line or multi-line text field with the runtime's key and change events.
+#pragma once
+
+#include "platform/forms/control.h"
+
+// A text field. Setting the text from code fires onChange as typing does (once, and only when the
+// text differs). onKeyPress sees each typed character first: setting KeyAscii to 0 refuses it,
+// changing it types another character. MaxLength bounds typing only, not texts set from code.
+class TextBox : public Control {
+ public:
+  explicit TextBox(bool multiLine = false);
+
+  QString Text() const;
+  void setText(const QString& text);
+  // Appends to a multi-line box without rewriting what it holds (the receive log).
+  void appendText(const QString& text);
+  // Drops text from the front so that at most maxChars remain.
+  void keepLast(int maxChars);
+
+  int MaxLength() const;  // 0 = no limit
+  void setMaxLength(int maxLength);
+  QString Tag() const { return m_tag; }
+  void setTag(const QString& tag) { m_tag = tag; }
+  int SelStart() const;
+  void setSelStart(int start);
+  int SelLength() const;
+  void setSelLength(int length);
+  QString SelText() const;
+  bool isMultiLine() const { return m_multiLine; }
+  void setAlignment(int alignment);  // 0 left, 1 right, 2 centre
+
+  std::function<void()> onChange;
+  std::function<void(int& KeyAscii)> onKeyPress;
+  std::function<void(int& KeyCode, int Shift)> onKeyDown;
+
+ private:
+  bool m_multiLine;
+  QString m_tag;
+};
