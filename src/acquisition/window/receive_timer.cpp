@@ -1,0 +1,5 @@
+// The receive timer: probe frames cut from the serial input.
+#include "app/frm_patn.h"
+
+// Not yet filled in.
+void frmPatn::tmrMain_Timer() {}
