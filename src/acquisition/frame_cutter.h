@@ -14,7 +14,7 @@ inline constexpr char kProbeEtx = 3;            // frame end
 inline constexpr int kProbeFrameSamples = 500;  // samples 1 to 500 of a frame
 inline constexpr int kProbeFrameMinLength = 511;
 inline constexpr int kProbeChunkMinLength = 500;  // a shorter chunk yields nothing
-inline constexpr int kProbeEarlyEtxLimit = 510;   // early cut: first ETX at 1 to 510 drops the chunk
+inline constexpr int kProbeEarlyEtxLimit = 510;  // early cut: first ETX at 1 to 510 drops the chunk
 
 // One accepted frame: the samples for bytScan(0) to bytScan(499) and its status.
 struct ProbeFrame {
@@ -24,10 +24,10 @@ struct ProbeFrame {
 
 // What a receive tick makes of its chunk; the tick acts on it step by step.
 struct ChunkCut {
-  bool bBlank = true;       // the chunk trimmed of spaces is empty: the tick ends at once
-  int nTrimmedLength = 0;   // the chunk's length without spaces at either end ("Length = ")
-  bool bTooShort = false;   // not blank, but the trimmed length is below 500: no frame
-  bool bEarlyEtx = false;   // the early ETX cut applied (first ETX at 1 to 510): no frame
+  bool bBlank = true;              // the chunk trimmed of spaces is empty: the tick ends at once
+  int nTrimmedLength = 0;          // the chunk's length without spaces at either end ("Length = ")
+  bool bTooShort = false;          // not blank, but the trimmed length is below 500: no frame
+  bool bEarlyEtx = false;          // the early ETX cut applied (first ETX at 1 to 510): no frame
   std::vector<ProbeFrame> frames;  // the accepted frames, in order
 };
 
