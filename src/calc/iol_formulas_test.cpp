@@ -1,0 +1,275 @@
+#include "calc/iol_formulas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace calc {
+namespace {
+
+// A = 118.4, K1 = K2 = 44.00 D, axial length 23.50, DR = 0, AVG ACD 3.20.
+IolInputs standardEye() {
+  IolInputs in;
+  in.K = 44.0;
+  in.ALin = 23.5;
+  in.AL2 = 23.5;
+  in.DR = 0;
+  in.dSrk2Corr = 0;
+  in.K1 = 44.0;
+  in.K2 = 44.0;
+  in.acdMean = 3.2;
+  return in;
+}
+
+struct FormulaCase {
+  const char* name;
+  IolFormula formula;
+  LensType frame;
+  IolInputs in;
+  const char* power;
+  double centre;
+  std::vector<const char*> refractions = {};           // rows 1 to 9, or none
+  std::vector<std::pair<int, const char*>> rows = {};  // single rows (grid row, refraction)
+};
+
+IolInputs with(IolInputs in, double IolInputs::*field, double value) {
+  in.*field = value;
+  return in;
+}
+
+IolInputs withAxialLength(double al) {
+  IolInputs in = standardEye();
+  in.ALin = in.AL2 = al;
+  return in;
+}
+
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
+
+class IolFormulaTable : public testing::TestWithParam<FormulaCase> {};
+
+TEST_P(IolFormulaTable, PowerAndRefractions) {
+  const FormulaCase& c = GetParam();
+  const IolFrameResult r = iolFrame(c.formula, c.frame, 118.4, c.in, 0);
+  ASSERT_TRUE(r.computed);
+  EXPECT_TRUE(r.failures.empty());
+  EXPECT_EQ(r.powerText, c.power);
+  const RefractionTable t = refractionTable(r.power, r.refraction);
+  EXPECT_EQ(t.centre, c.centre);
+  ASSERT_EQ(t.rows.size(), 9u);
+  for (std::size_t i = 0; i < c.refractions.size(); ++i) {
+    EXPECT_EQ(t.rows[i].refractionText.value_or("none"), c.refractions[i]) << "row " << i + 1;
+  }
+  for (const auto& [row, text] : c.rows) {
+    EXPECT_EQ(t.rows[row - 1].refractionText.value_or("none"), text) << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, IolFormulaTable,
+    testing::Values(
+        FormulaCase{"Regression",
+                    IolFormula::Regression,
+                    LensType::PcIol,
+                    standardEye(),
+                    "20.05",
+                    20,
+                    {"1.64", "1.24", "0.84", "0.44", "0.04", "-0.36", "-0.76", "-1.16", "-1.56"}},
+        FormulaCase{
+            "RegressionAmmetropia",
+            IolFormula::Regression,
+            LensType::PcIol,
+            with(standardEye(), &IolInputs::DR, -1),
+            "21.30",
+            21.5,
+            {"0.44", "0.04", "-0.36", "-0.76", "-1.16", "-1.56", "-1.96", "-2.36", "-2.76"}},
+        FormulaCase{"SrkT",
+                    IolFormula::SrkT,
+                    LensType::PcIol,
+                    standardEye(),
+                    "19.98",
+                    20,
+                    {"1.34", "1.01", "0.67", "0.33", "-0.01", "-0.36", "-0.71", "-1.07", "-1.42"}},
+        FormulaCase{"SrkTAmmetropia",
+                    IolFormula::SrkT,
+                    LensType::AcIol,
+                    with(standardEye(), &IolInputs::DR, -1),
+                    "21.41",
+                    21.5,
+                    {},
+                    {{5, "-1.07"}}},
+        FormulaCase{"HofferQ",
+                    IolFormula::HofferQ,
+                    LensType::PcIol,
+                    standardEye(),
+                    "19.89",
+                    20,
+                    {"1.27", "0.94", "0.61", "0.27", "-0.07", "-0.42", "-0.77", "-1.13", "-1.48"}},
+        FormulaCase{"HofferQAmmetropia",
+                    IolFormula::HofferQ,
+                    LensType::AcIol,
+                    with(standardEye(), &IolInputs::DR, -1),
+                    "21.32",
+                    21.5,
+                    {},
+                    {{5, "-1.13"}}},
+        FormulaCase{"HofferQShortEye", IolFormula::HofferQ, LensType::PcIol, withAxialLength(22),
+                    "25.30", 25.5},
+        FormulaCase{"BinkhorstII",
+                    IolFormula::BinkhorstII,
+                    LensType::PcIol,
+                    standardEye(),
+                    "20.03",
+                    20,
+                    {"1.36", "1.03", "0.70", "0.36", "0.02", "-0.33", "-0.68", "-1.03", "-1.39"}},
+        FormulaCase{"BinkhorstIIAcFrame", IolFormula::BinkhorstII, LensType::AcIol, standardEye(),
+                    "20.03", 20},
+        FormulaCase{"BinkhorstIIAmmetropia",
+                    IolFormula::BinkhorstII,
+                    LensType::PcIol,
+                    with(standardEye(), &IolInputs::DR, -1),
+                    "21.46",
+                    21.5,
+                    {},
+                    {{5, "-1.03"}}},
+        FormulaCase{"BinkhorstIILongEye", IolFormula::BinkhorstII, LensType::PcIol,
+                    withAxialLength(26), "11.90", 12},
+        FormulaCase{"Holladay",
+                    IolFormula::Holladay,
+                    LensType::PcIol,
+                    standardEye(),
+                    "20.02",
+                    20,
+                    {"1.36", "1.03", "0.69", "0.36", "0.01", "-0.33", "-0.68", "-1.03", "-1.39"}},
+        FormulaCase{"HolladayFlatLongEye", IolFormula::Holladay, LensType::PcIol,
+                    with(withAxialLength(27), &IolInputs::K, 36), "19.00", 19},
+        FormulaCase{"Haigis",
+                    IolFormula::Haigis,
+                    LensType::PcIol,
+                    standardEye(),
+                    "20.96",
+                    21,
+                    {"1.33", "1.00", "0.66", "0.32", "-0.03", "-0.37", "-0.73", "-1.09", "-1.45"}},
+        FormulaCase{"HaigisRadii", IolFormula::Haigis, LensType::PcIol,
+                    with(with(standardEye(), &IolInputs::K1, 7.67), &IolInputs::K2, 7.67), "20.96",
+                    21},
+        FormulaCase{"HaigisAmmetropia",
+                    IolFormula::Haigis,
+                    LensType::AcIol,
+                    with(standardEye(), &IolInputs::DR, -1),
+                    "22.38",
+                    22.5,
+                    {},
+                    {{5, "-1.09"}}},
+        FormulaCase{"HaigisNoAcdReading", IolFormula::Haigis, LensType::PcIol,
+                    with(standardEye(), &IolInputs::acdMean, 0), "18.67", 19}),
+    [](const testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
+
+TEST(IolFormulas, RegressionWritesEmmetropiaAndRatio) {
+  const auto r = regressionFrame(LensType::PcIol, 118.4, standardEye(), 0);
+  EXPECT_EQ(r.emmetropiaText, "20.05");
+  EXPECT_EQ(r.ratioText, "1.25");
+  EXPECT_FALSE(r.a0Caption);
+}
+
+TEST(IolFormulas, RegressionRatioChangesAbove14) {
+  IolInputs in;
+  in.K = 40;
+  in.AL2 = in.ALin = 20;
+  in.DR = -1;
+  const auto at14 = regressionFrame(LensType::PcIol, 100, in, 0);  // 100 − 36 − 50 = 14
+  EXPECT_EQ(at14.emmetropiaText, "14.00");
+  EXPECT_EQ(at14.ratioText, "1");
+  EXPECT_EQ(at14.powerText, "15.00");
+  const auto above = regressionFrame(LensType::PcIol, 100.01, in, 0);
+  EXPECT_EQ(above.ratioText, "1.25");
+  EXPECT_EQ(above.powerText, "15.26");
+}
+
+TEST(IolFormulas, HaigisCaptionShowsA0InTheGeneralFormat) {
+  const auto r = haigisFrame(LensType::PcIol, 118.4, standardEye(), 0);
+  ASSERT_TRUE(r.a0Caption);
+  EXPECT_TRUE(r.a0Caption->startsWith("a0 : 1.526928")) << r.a0Caption->toStdString();
+  EXPECT_EQ(haigisFrame(LensType::AcIol, 115, standardEye(), 0).a0Caption,
+            "a0 : " + QString::number(0.62467 * 115 - 72.434, 'g', 15));
+}
+
+TEST(IolFormulas, EveryFormulaSkipsAFrameWithoutAConstant) {
+  for (IolFormula f : {IolFormula::Regression, IolFormula::SrkT, IolFormula::BinkhorstII,
+                       IolFormula::Holladay, IolFormula::Haigis, IolFormula::HofferQ}) {
+    for (double a : {0.0, -5.0}) {
+      const auto r = iolFrame(f, LensType::AcIol, a, standardEye(), 20.5);
+      EXPECT_FALSE(r.computed) << iolFormulaListText(f).toStdString();
+      EXPECT_FALSE(r.a0Caption) << iolFormulaListText(f).toStdString();
+      EXPECT_TRUE(r.powerText.isEmpty());
+    }
+  }
+}
+
+TEST(IolFormulas, PowerForTheDesiredRefractionGivesItBack) {
+  for (IolFormula f : {IolFormula::Regression, IolFormula::SrkT, IolFormula::BinkhorstII,
+                       IolFormula::Holladay, IolFormula::Haigis, IolFormula::HofferQ}) {
+    for (double dr : {-3.0, -1.0, 0.0, 1.5}) {
+      const auto r =
+          iolFrame(f, LensType::PcIol, 118.4, with(standardEye(), &IolInputs::DR, dr), 0);
+      EXPECT_NEAR(r.refraction(r.power), dr, 1e-9) << iolFormulaListText(f).toStdString();
+    }
+  }
+}
+
+TEST(IolFormulas, SrkTSteepCorneaOnLongEyeReportsTheRootAndGoesOnWithoutHeight) {
+  IolInputs in;
+  in.K = 55;  // r 6.136; corneal width about 15.9
+  in.ALin = in.AL2 = 40;
+  const auto r = srkTFrame(LensType::PcIol, 118.4, in, 0);
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].number(), RuntimeErrors::kInvalidProcedureCall);
+  // With no corneal height: C = 0.62467 × 118.4 − 68.747 − 3.336.
+  const double r0 = 337.5 / 55, lopt = 0.97971 * 40 + 0.6569, n = 1.336 * r0 - 0.3333 * lopt;
+  const double c = 0.62467 * 118.4 - 68.747 - 3.336;
+  const double d = 1.336 * r0 - 0.3333 * c;
+  EXPECT_NEAR(r.power, 1336 * n / (d * (lopt - c)), 1e-9);
+  // Hoffer Q has no corneal height and computes the same eye.
+  EXPECT_TRUE(hofferQFrame(LensType::PcIol, 118.4, in, 0).failures.empty());
+}
+
+TEST(IolFormulas, FailedPowerKeepsTheEarlierPower) {
+  IolInputs in = standardEye();
+  in.DR = 1 / 0.012;  // the spectacle vergence's denominator 1 − 0.012 × DR is 0
+  for (IolFormula f : {IolFormula::Haigis, IolFormula::HofferQ}) {
+    const auto r = iolFrame(f, LensType::AcIol, 118.4, in, 20.5);
+    ASSERT_TRUE(r.computed);
+    ASSERT_FALSE(r.failures.empty());
+    EXPECT_EQ(r.failures.back().number(), RuntimeErrors::kDivisionByZero);
+    EXPECT_EQ(r.power, 20.5);
+    EXPECT_EQ(r.powerText, "20.50");
+  }
+}
+
+TEST(IolFormulas, ListTextSelectsTheFormulaByEdition) {
+  struct Case {
+    const char* text;
+    HofferQMode mode;
+    bool haigis;
+    std::optional<IolFormula> formula;
+  } cases[] = {
+      {"REGRESSION EMM/AMMETROPIA", HofferQMode::SrkTChain, true, IolFormula::Regression},
+      {"SRK/T", HofferQMode::NotOffered, false, IolFormula::SrkT},
+      {"Binkhorst II", HofferQMode::SrkTChain, true, IolFormula::BinkhorstII},
+      {"Holladay", HofferQMode::SrkTChain, true, IolFormula::Holladay},
+      {"Haigis", HofferQMode::SrkTChain, true, IolFormula::Haigis},
+      {"Haigis", HofferQMode::NotOffered, false, std::nullopt},
+      {"Hoffer-Q", HofferQMode::SrkTChain, true, IolFormula::HofferQ},
+      {"Hoffer-Q", HofferQMode::Nothing, true, std::nullopt},
+      {"Hoffer-Q", HofferQMode::NotOffered, false, std::nullopt},
+      {"srk/t", HofferQMode::SrkTChain, true, std::nullopt},
+      {"", HofferQMode::SrkTChain, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(iolFormulaToCompute(c.text, c.mode, c.haigis), c.formula) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace calc
