@@ -202,7 +202,11 @@ int main(int argc, char** argv) {
         }
       }
     }
-    if (!commands.streaming() || Clock::now() < nextFrame) continue;
+    if (!commands.streaming()) {
+      pty.allowReopen();
+      continue;
+    }
+    if (Clock::now() < nextFrame) continue;
     if (options.frameLimit > 0 && sent >= options.frameLimit) {
       commands.stop();
       say(QStringLiteral("frame limit reached after %1 frames").arg(sessionFrames));

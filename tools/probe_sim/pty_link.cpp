@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -71,4 +72,8 @@ void PtyLink::close() {
 
 void PtyLink::dropUnread() {
   if (m_slave >= 0) ::tcflush(m_slave, TCIFLUSH);
+}
+
+void PtyLink::allowReopen() {
+  if (m_slave >= 0) ::ioctl(m_slave, TIOCNXCL);
 }

@@ -24,6 +24,9 @@ class PtyLink {
 
   // Drops what was sent but not yet read by the program.
   void dropUnread();
+  // Lets the program open the port again even if its last user left it exclusive: the
+  // simulator keeps the pty open, so the exclusive mark would otherwise outlive that user.
+  void allowReopen();
 
  private:
   int m_master = -1;
