@@ -7,6 +7,7 @@ namespace {
 constexpr short kReadingRows = 10;
 constexpr short kWarmUpFrames = 4;
 
+// Collects the steps of one capture and keeps the counters as they stand after each step.
 class PlanBuilder {
  public:
   explicit PlanBuilder(const CaptureInputs& in) { m_plan.after = in.counters; }

@@ -44,6 +44,7 @@ void say(const QString& text) {
   std::exit(2);
 }
 
+// The command line, checked.
 struct Options {
   QString link = QStringLiteral("ports/com1");
   double rate = 20;

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kWaitMs = 10000;  // generous: only a broken simulator ever hits it
 
+// One simulator process on a link in a temporary folder, and the port opened on it.
 class ProbeSimTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
