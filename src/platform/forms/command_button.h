@@ -5,8 +5,9 @@
 
 class QPushButton;
 
-// A button. "&" in the caption marks the access key (Alt and the letter press it). `click()`
-// presses it from code exactly as the operator does.
+// A button. "&" in the caption marks the access key (Alt and the letter press it); Enter and
+// Space press the focused button. `click()` runs the Click event from code as the operator's press
+// does; an error of the handler reaches the caller.
 class CommandButton : public Control {
  public:
   CommandButton();

@@ -5,10 +5,13 @@
 #include "platform/forms/ole_color.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+
+class EventRouter;
 
 // A control of the forms runtime wrapped around its Qt widget; the widget holds all state.
 //
@@ -25,6 +28,8 @@ class Control {
   QWidget* widget() const { return m_widget; }
   // The widget that holds this control's children (a frame's or picture's inner area).
   virtual QWidget* container() const { return m_widget; }
+  // The control that wraps a widget (nullptr for widgets of no control).
+  static Control* of(const QWidget* widget);
 
   void place(Control& parent, int left, int top, int width, int height);
   void Move(int left, int top, int width, int height);
@@ -35,7 +40,7 @@ class Control {
 
   bool Visible() const;  // the control's own visibility setting, whether or not its parent shows
   void setVisible(bool visible);
-  bool Enabled() const;
+  bool Enabled() const;  // the control's own setting, whether or not its container is enabled
   void setEnabled(bool enabled);
   QString ToolTipText() const;
   void setToolTipText(const QString& text);
@@ -48,6 +53,7 @@ class Control {
   virtual void setBackColor(OleColor color);
 
   void ZOrder();  // bring to front among its siblings
+  // Raises RuntimeError 5 when the control is hidden or disabled, as the runtime does.
   void SetFocus();
   bool hasFocus() const;
 
@@ -59,11 +65,30 @@ class Control {
 
  protected:
   void applyColors();
+  // Sets the widget's pixel geometry; controls whose content follows their size extend it.
+  virtual void applyGeometry(const QRect& pixels);
+  // The geometry in twips as last placed or moved.
+  const QRect& twipsGeometry() const { return m_twips; }
+  // Key events of the control's own widget, after the form's key preview. Setting KeyCode or
+  // KeyAscii to 0 swallows the key; a changed KeyAscii is typed instead.
+  virtual void keyDownEvent(int& KeyCode, int Shift) {
+    (void)KeyCode;
+    (void)Shift;
+  }
+  virtual void keyPressEvent(int& KeyAscii) { (void)KeyAscii; }
+
+  bool m_fillBackground = true;  // a set back colour paints the whole control
+  bool m_topLevel = false;       // a window of its own (a form)
 
  private:
+  friend class EventRouter;
+
   QPointer<QWidget> m_widget;
   FontSpec m_font;
   OleColor m_foreColor = OleColors::kBlack;
   OleColor m_backColor = 0x8000000F;  // system button face until set
+  bool m_foreColorSet = false;
+  bool m_backColorSet = false;
   bool m_visible = true;
+  QRect m_twips;  // geometry as last set, so that reading it back gives the same twips
 };

@@ -12,4 +12,5 @@ struct FontSpec {
 
   // The face is looked up with metric-compatible fallbacks when it is not installed.
   QFont toQFont() const;
+  bool operator==(const FontSpec&) const = default;
 };

@@ -4,7 +4,9 @@
 #include "platform/forms/control.h"
 
 // A window. With KeyPreview on, onKeyPress sees every typed character before the focused control
-// (and may refuse it with 0). Closing the window fires onUnload.
+// (and may refuse it with 0). Closing the window fires onUnload. onActivate fires when the window
+// becomes the program's active window (first shown, or back from another window of the program;
+// not when a message box closes). Geometry is that of the window's inner area.
 class Form : public Control {
  public:
   Form();
@@ -17,6 +19,9 @@ class Form : public Control {
   std::function<void(int& KeyAscii)> onKeyPress;
   std::function<void()> onActivate;
   std::function<void()> onUnload;
+
+ protected:
+  void keyPressEvent(int& KeyAscii) override;
 
  private:
   bool m_keyPreview = false;

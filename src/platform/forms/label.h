@@ -14,6 +14,7 @@ class Label : public Control {
   // 0 left, 1 right, 2 centre, as the runtime numbers them.
   void setAlignment(int alignment);
   void setTransparent(bool transparent);  // BackStyle 0: the container shows through
+  bool Transparent() const { return !m_fillBackground; }
 
   std::function<void()> onClick;
   std::function<void()> onDblClick;

@@ -10,20 +10,34 @@
 namespace MsgBoxStyle {
 constexpr int vbOKOnly = 0;
 constexpr int vbOKCancel = 1;
+constexpr int vbAbortRetryIgnore = 2;
+constexpr int vbYesNoCancel = 3;
+constexpr int vbYesNo = 4;
+constexpr int vbRetryCancel = 5;
+constexpr int kButtonsMask = 0x7;
 constexpr int vbCritical = 16;
 constexpr int vbQuestion = 32;
 constexpr int vbExclamation = 48;
 constexpr int vbInformation = 64;
+constexpr int kIconMask = 0x70;
 }  // namespace MsgBoxStyle
 namespace MsgBoxResult {
 constexpr int vbOK = 1;
 constexpr int vbCancel = 2;
+constexpr int vbAbort = 3;
+constexpr int vbRetry = 4;
+constexpr int vbIgnore = 5;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
 }  // namespace MsgBoxResult
 
 struct MessageRequest {
   QString text;
   int buttons = MsgBoxStyle::vbOKOnly;  // buttons | icon
   QString title;
+
+  int buttonSet() const { return buttons & MsgBoxStyle::kButtonsMask; }
+  int icon() const { return buttons & MsgBoxStyle::kIconMask; }
 };
 
 // Shows a message box and returns the answer.
@@ -40,7 +54,8 @@ class BeepService {
   virtual void beep() = 0;
 };
 
-// Shows a message box through the installed service (a modal QMessageBox by default).
+// Shows a message box through the installed service (a modal QMessageBox by default). An empty
+// title shows the application's display name.
 int MsgBox(const QString& text, int buttons, const QString& title);
 void Beep();
 
@@ -49,7 +64,7 @@ void setMessageService(MessageService* service);
 void setBeepService(BeepService* service);
 
 // For tests: records every box and answers from a script (OK when the script is used up).
-// Installs itself for its lifetime.
+// Installs itself for its lifetime (the service it replaced comes back afterwards).
 class ScriptedMessages : public MessageService {
  public:
   explicit ScriptedMessages(std::deque<int> answers = {});
@@ -58,6 +73,9 @@ class ScriptedMessages : public MessageService {
 
   std::vector<MessageRequest> shown;
   std::deque<int> answers;
+
+ private:
+  MessageService* m_previous;
 };
 
 // For tests: counts beeps. Installs itself for its lifetime.
@@ -67,4 +85,7 @@ class CountingBeeps : public BeepService {
   ~CountingBeeps() override;
   void beep() override { ++count; }
   int count = 0;
+
+ private:
+  BeepService* m_previous;
 };

@@ -3,13 +3,19 @@
 
 #include "platform/forms/control.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 
+#include <memory>
+
 class QPainter;
+class PictureWidget;
 
 // A picture box that draws into a QImage of its pixel size (the persistent image) and shows it.
-// Coordinates of Line, CurrentX/CurrentY and Print are user coordinates set by Scale.
-// Resizing the box (Move) makes a new image of the new size, cleared to the back colour.
+// Coordinates of Line, CurrentX/CurrentY and Print are user coordinates set by Scale (twips until
+// then). Resizing the box (Move) makes a new image of the new size, cleared to the back colour;
+// so does setting the back colour.
 class PictureBox : public Control {
  public:
   PictureBox();
@@ -18,7 +24,7 @@ class PictureBox : public Control {
   void setAutoRedraw(bool on) { m_autoRedraw = on; }
   bool AutoRedraw() const { return m_autoRedraw; }
   void setBackColor(OleColor color) override;
-  void Cls();  // clear to the back colour; the current point goes to the top-left (user 0, 0)
+  void Cls();  // clear to the back colour; the current point goes to (0, 0)
   // Left, top, right, bottom of the user coordinate system.
   void Scale(double left, double top, double right, double bottom);
   void setDrawWidth(int pixels);
@@ -34,13 +40,17 @@ class PictureBox : public Control {
   // A line from the current point to (x2, y2).
   void LineTo(double x2, double y2, OleColor color);
   // Text in the font and fore colour with its top-left corner at the current point; afterwards
-  // the current point is at the start of the next text line.
+  // the current point is at the start of the next text line. Text that starts right of or below
+  // the picture is not drawn (the current point still moves).
   void Print(const QString& text);
+  // Height of a text line in the current font, in user units (positive).
+  double TextHeight() const;
 
-  // Writes the persistent image as a Windows BMP file; false when the file cannot be written.
+  // Writes the persistent image as a Windows BMP file (24 bits per pixel); false when the file
+  // cannot be written.
   bool SavePicture(const QString& path) const;
 
-  const QImage& image() const { return m_image; }
+  const QImage& image() const;
   // For drawing code that composes cached layers: replaces the persistent image (same size).
   void setImage(const QImage& image);
   // Pixel position of a user coordinate.
@@ -51,11 +61,36 @@ class PictureBox : public Control {
   // The widget's size changed: keep the image in step.
   void resizeImage();
 
+ protected:
+  void applyGeometry(const QRect& pixels) override;
+
  private:
+  friend class PictureWidget;
+  QPoint pixel(double x, double y) const;
+  QPainter& painter();
+  void endPainting() const;
+  void setPen(const QColor& color, int width);
+  void useFont() const;
+  void updateScale();
+  void changed();
+
   QImage m_image;
   bool m_autoRedraw = false;
   int m_drawWidth = 1;
   double m_left = 0, m_top = 0, m_right = 1, m_bottom = 1;
   bool m_scaled = false;
   double m_currentX = 0, m_currentY = 0;
+
+  double m_pixelsPerUnitX = 1.0 / 15, m_pixelsPerUnitY = 1.0 / 15;
+  mutable std::unique_ptr<QPainter> m_painter;  // open on m_image between reads of the image
+  QColor m_penColor;
+  int m_penWidth = -1;
+  int m_painterFontGeneration = -1;  // the font generation set on the painter
+  mutable FontSpec m_fontSpec;
+  mutable QFont m_font;
+  mutable int m_fontAscent = 0;
+  mutable int m_fontHeight = 0;
+  mutable bool m_fontKnown = false;
+  mutable int m_fontGeneration = 0;
+  bool m_dirty = false;
 };

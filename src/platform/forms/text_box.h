@@ -3,9 +3,16 @@
 
 #include "platform/forms/control.h"
 
+class QLineEdit;
+class QPlainTextEdit;
+
 // A text field. Setting the text from code fires onChange as typing does (once, and only when the
 // text differs). onKeyPress sees each typed character first: setting KeyAscii to 0 refuses it,
 // changing it types another character. MaxLength bounds typing only, not texts set from code.
+//
+// A multi-line box holds lines: Enter types a line break, Text() joins the lines with CR LF and
+// setText takes CR LF, LF or CR as line breaks. Positions (SelStart) count a line break as two
+// characters, as in Text().
 class TextBox : public Control {
  public:
   explicit TextBox(bool multiLine = false);
@@ -33,7 +40,21 @@ class TextBox : public Control {
   std::function<void(int& KeyAscii)> onKeyPress;
   std::function<void(int& KeyCode, int Shift)> onKeyDown;
 
+ protected:
+  void keyDownEvent(int& KeyCode, int Shift) override;
+  void keyPressEvent(int& KeyAscii) override;
+
  private:
+  QLineEdit* lineEdit() const;
+  QPlainTextEdit* plainEdit() const;
+  void typedChange();
+  int textLength() const;
+  int toTextPosition(int documentPosition) const;
+  int toDocumentPosition(int textPosition) const;
+  void select(int start, int length);
+
   bool m_multiLine;
   QString m_tag;
+  int m_maxLength = 0;
+  bool m_settingText = false;
 };

@@ -5,11 +5,16 @@
 
 #include <functional>
 
-// Fires onTimer every Interval milliseconds while Enabled. A tick that comes while the handler is
-// still running (a message box of the handler is open) is skipped, never nested.
+// Fires onTimer every Interval milliseconds while Enabled (an interval of 0 never fires). A tick
+// that comes while the handler is still running (a message box of the handler is open) is
+// skipped, never nested. An error the handler lets pass is reported (event_errors.h).
+// Intervals below 10 ms tick every 10 ms: the runtime's timers never ticked faster either, and a
+// 1 ms clock would only burn the processor.
 class Timer {
  public:
   Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
   int Interval() const;
   void setInterval(int ms);
   bool Enabled() const;
@@ -20,7 +25,10 @@ class Timer {
   std::function<void()> onTimer;
 
  private:
+  void restart();
+
   QTimer m_timer;
+  int m_interval = 0;
   bool m_enabled = false;
   bool m_running = false;
 };

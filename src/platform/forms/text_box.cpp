@@ -1,0 +1,208 @@
+#include "platform/forms/text_box.h"
+
+#include "platform/forms/event_errors.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+QString toDocumentText(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+QWidget* makeEditor(bool multiLine) {
+  if (!multiLine) return new QLineEdit;
+  auto* edit = new QPlainTextEdit;
+  edit->setTabChangesFocus(true);
+  return edit;
+}
+
+// Restores a flag when the scope ends, also when a handler throws.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~FlagScope() { m_flag = false; }
+
+ private:
+  bool& m_flag;
+};
+
+}  // namespace
+
+TextBox::TextBox(bool multiLine) : Control(makeEditor(multiLine)), m_multiLine(multiLine) {
+  if (m_multiLine) {
+    QObject::connect(plainEdit(), &QPlainTextEdit::textChanged, widget(),
+                     [this] { typedChange(); });
+  } else {
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this] { typedChange(); });
+  }
+}
+
+QLineEdit* TextBox::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+QPlainTextEdit* TextBox::plainEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
+
+void TextBox::typedChange() {
+  if (m_settingText || !onChange) return;
+  runEventHandler([this] { onChange(); });
+}
+
+QString TextBox::Text() const {
+  if (!m_multiLine) return lineEdit()->text();
+  QString text = plainEdit()->toPlainText();
+  text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return text;
+}
+
+void TextBox::setText(const QString& text) {
+  if (m_multiLine) {
+    const QString lines = toDocumentText(text);
+    if (lines == plainEdit()->toPlainText()) return;
+    {
+      FlagScope scope(m_settingText);
+      plainEdit()->setPlainText(lines);
+    }
+  } else {
+    if (text == lineEdit()->text()) return;
+    {
+      FlagScope scope(m_settingText);
+      lineEdit()->setText(text);
+      lineEdit()->setCursorPosition(0);
+    }
+  }
+  if (onChange) onChange();
+}
+
+void TextBox::appendText(const QString& text) {
+  if (text.isEmpty()) return;
+  if (!m_multiLine) {
+    setText(Text() + text);
+    return;
+  }
+  {
+    FlagScope scope(m_settingText);
+    QTextCursor cursor(plainEdit()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(toDocumentText(text));
+  }
+  if (onChange) onChange();
+}
+
+void TextBox::keepLast(int maxChars) {
+  maxChars = std::max(0, maxChars);
+  const int length = textLength();
+  if (length <= maxChars) return;
+  if (!m_multiLine) {
+    setText(Text().right(maxChars));
+    return;
+  }
+  {
+    FlagScope scope(m_settingText);
+    QTextCursor cursor(plainEdit()->document());
+    cursor.setPosition(toDocumentPosition(length - maxChars), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+  if (onChange) onChange();
+}
+
+int TextBox::textLength() const {
+  if (!m_multiLine) return int(lineEdit()->text().size());
+  const QTextDocument* doc = plainEdit()->document();
+  return doc->characterCount() - 1 + (doc->blockCount() - 1);
+}
+
+int TextBox::toTextPosition(int documentPosition) const {
+  const QTextDocument* doc = plainEdit()->document();
+  return documentPosition + std::max(0, doc->findBlock(documentPosition).blockNumber());
+}
+
+int TextBox::toDocumentPosition(int textPosition) const {
+  // The smallest document position at or after the text position (a break never splits).
+  const QTextDocument* doc = plainEdit()->document();
+  int low = 0;
+  int high = doc->characterCount() - 1;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (toTextPosition(mid) >= textPosition) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low;
+}
+
+int TextBox::MaxLength() const { return m_maxLength; }
+
+void TextBox::setMaxLength(int maxLength) { m_maxLength = std::max(0, maxLength); }
+
+int TextBox::SelStart() const {
+  if (!m_multiLine) {
+    const QLineEdit* edit = lineEdit();
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  }
+  return toTextPosition(plainEdit()->textCursor().selectionStart());
+}
+
+void TextBox::setSelStart(int start) { select(start, 0); }
+
+int TextBox::SelLength() const { return int(SelText().size()); }
+
+void TextBox::setSelLength(int length) { select(SelStart(), length); }
+
+QString TextBox::SelText() const {
+  if (!m_multiLine) return lineEdit()->selectedText();
+  QString text = plainEdit()->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+  return text;
+}
+
+void TextBox::select(int start, int length) {
+  const int total = textLength();
+  start = std::clamp(start, 0, total);
+  length = std::clamp(length, 0, total - start);
+  if (!m_multiLine) {
+    if (length == 0) {
+      lineEdit()->setCursorPosition(start);
+    } else {
+      lineEdit()->setSelection(start, length);
+    }
+    return;
+  }
+  QTextCursor cursor = plainEdit()->textCursor();
+  cursor.setPosition(toDocumentPosition(start));
+  cursor.setPosition(toDocumentPosition(start + length), QTextCursor::KeepAnchor);
+  plainEdit()->setTextCursor(cursor);
+}
+
+void TextBox::setAlignment(int alignment) {
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  if (alignment == 1) horizontal = Qt::AlignRight;
+  if (alignment == 2) horizontal = Qt::AlignHCenter;
+  if (!m_multiLine) {
+    lineEdit()->setAlignment(horizontal | Qt::AlignVCenter);
+    return;
+  }
+  QTextOption option = plainEdit()->document()->defaultTextOption();
+  option.setAlignment(horizontal);
+  plainEdit()->document()->setDefaultTextOption(option);
+}
+
+void TextBox::keyDownEvent(int& KeyCode, int Shift) {
+  if (onKeyDown) onKeyDown(KeyCode, Shift);
+}
+
+void TextBox::keyPressEvent(int& KeyAscii) {
+  if (onKeyPress) onKeyPress(KeyAscii);
+  // The length limit applies to what the operator types, after the handler has seen the key.
+  if (m_maxLength > 0 && (KeyAscii >= 32 || (KeyAscii == 13 && m_multiLine))) {
+    const int added = KeyAscii == 13 ? 2 : 1;
+    if (textLength() - SelLength() + added > m_maxLength) KeyAscii = 0;
+  }
+}
