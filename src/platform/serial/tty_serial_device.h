@@ -1,0 +1,28 @@
+// TtySerialDevice: a serial device on a Linux tty (a UART, a USB adapter or a pseudo-terminal).
+#pragma once
+
+#include "platform/serial/serial_device.h"
+
+// A tty opened non-blocking and set up with termios. Reads take what the driver holds at the
+// moment of the call; a hung-up line (pty master closed, adapter unplugged) reads as Vanished.
+// The device is locked exclusively (TIOCEXCL and flock), so a second user finds it busy.
+class TtySerialDevice : public SerialDevice {
+ public:
+  explicit TtySerialDevice(QString path);
+  ~TtySerialDevice() override;
+
+  OpenResult open(const SerialSettings& settings, int handshaking) override;
+  bool configure(const SerialSettings& settings, int handshaking) override;
+  void close() override;
+  bool isOpen() const override { return m_fd >= 0; }
+  IoResult readAvailable(QByteArray& into) override;
+  IoResult write(const QByteArray& bytes) override;
+  QString errorString() const override { return m_error; }
+
+ private:
+  void setErrno(const char* what);
+
+  QString m_path;
+  int m_fd = -1;
+  QString m_error;
+};
