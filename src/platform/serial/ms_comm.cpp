@@ -81,6 +81,7 @@ void MSComm::setPortOpen(bool open) {
   if (m_port < 1 || m_port > kMaxPort) raiseInvalidPort();
 
   std::unique_ptr<SerialDevice> device = m_factory(devicePath(m_port));
+  if (!device) raiseInvalidPort();
   switch (device->open(*parseSerialSettings(m_settings), m_handshaking)) {
     case SerialDevice::OpenResult::Ok:
       break;
