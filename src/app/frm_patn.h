@@ -208,7 +208,53 @@ class frmPatn : public Form {
   void buildLayout();
   void wireEvents();
 
+  // ---- Private helpers of the window, its load and its settings (app/) ---------------------
+  // Layout, one part of the window each, in tab order (frm_patn.cpp).
+  void layoutPatient();
+  void layoutIolEntry();
+  void layoutScanButtons();
+  void layoutGraphAndReadings();
+  void layoutIolCalculation();
+  void layoutLensFrame(int index);
+  void layoutBottom();
+  void layoutSettingsPanel();
+  void layoutHiddenControls();
+  void setUpGrids();
+  void fillLists();
+  void applyTabOrder();
+  void unwireEvents();
+  // Puts a control into its container and into the window's control order.
+  void put(Control& control, Control& parent, int left, int top, int width, int height);
+  // Puts a control that this edition does not have: placed, never shown, not in the order.
+  void putAbsent(Control& control, Control& parent, int left, int top, int width, int height);
+  // A caption label without a name of its own.
+  Label& caption(Control& parent, const QString& text, int left, int top, int width, int height,
+                 int alignment = 0);
+  QString dataFile(const QString& name) const;
+  QString settingsFilePath() const;
+  // Step 9 of the load: CommSett.Dat into the controls (form_load.cpp).
+  void readSettingsFile();
+  std::vector<Control*> m_controls;
+  QString m_clockText;
+  qint64 m_clockSecond = -1;
+
   // ---- Private helpers of the acquisition procedures (acquisition/) ------------------------
+
+  // Steps of disp_chart around its drawing (acquisition/window/capture.cpp), in call order:
+  // DiagnosticsStart; (axes and scale drawn); BeginFrame; for i = 0 to 500: Sample(i), then the
+  // trace segment to sample i is drawn; Capture; ("ALX : " text drawn); DiagnosticsEnd.
+  void dispChartDiagnosticsStart();
+  void dispChartBeginFrame();
+  void dispChartSample(int i);
+  void dispChartCapture();
+  void dispChartDiagnosticsEnd();
+
+  // Graph drawing (acquisition/window/graph.cpp).
+  void drawGraphAxes();
+  void drawGraphAlx();
+  // Axes and millimetre scale of Picture1 [0] and Picture2 [1] as last drawn at their size.
+  QImage m_graphLayer[2];
+  OleColor m_graphLayerBack[2]{};
 
   // ---- Private helpers of the calculation procedures (calc/) -------------------------------
 

@@ -7,10 +7,31 @@
 #include "platform/system/single_instance.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <memory>
 
 namespace {
 constexpr long kDatabaseNotFound = static_cast<long>(0x80040E4DL);
-}
+
+// Test hook: with VT_MESSAGE_LOG naming a file, message boxes are appended to that file
+// ("title|text", one line each) and answered OK instead of being shown, so that the end-to-end
+// tests can run the real program without an operator.
+class LoggedMessages : public MessageService {
+ public:
+  explicit LoggedMessages(QString path) : m_path(std::move(path)) { setMessageService(this); }
+  ~LoggedMessages() override { setMessageService(nullptr); }
+  int show(const MessageRequest& request) override {
+    QFile log(m_path);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+      log.write((request.title + QLatin1Char('|') + request.text + QLatin1Char('\n')).toUtf8());
+    return MsgBoxResult::vbOK;
+  }
+
+ private:
+  QString m_path;
+};
+}  // namespace
 
 int Main(const EditionProfile& profile, int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,6 +40,9 @@ int Main(const EditionProfile& profile, int argc, char** argv) {
   QCoreApplication::setApplicationVersion(profile.sVersion);
   QGuiApplication::setApplicationDisplayName(profile.sProductName);
   setAppTitle(profile.sAppTitle);
+  std::unique_ptr<LoggedMessages> loggedMessages;
+  if (const QString log = qEnvironmentVariable("VT_MESSAGE_LOG"); !log.isEmpty())
+    loggedMessages = std::make_unique<LoggedMessages>(log);
 
   SingleInstanceLock lock(profile.sDeliverable);
   if (!lock.tryLock()) {
