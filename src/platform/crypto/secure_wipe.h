@@ -8,7 +8,7 @@
 // Clears the bytes of a buffer that held a secret, then empties it.
 inline void secureWipe(QByteArray& bytes) {
   if (!bytes.isEmpty() && !bytes.isDetached()) {
-    bytes.clear();  // another copy still holds the bytes; that copy is wiped by its owner
+    bytes.clear();  // another copy still holds the bytes; only its last holder can wipe them
     return;
   }
   if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
