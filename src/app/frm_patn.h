@@ -1,6 +1,7 @@
 // frmPatn: the main window, its controls, its window-level state and all its procedures.
 #pragma once
 
+#include "acquisition/echo_detection.h"
 #include "app/settings_record.h"
 #include "editions/edition_profile.h"
 #include "platform/forms/combo_box.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The one main window on which the whole examination takes place. Its procedures are defined in
@@ -248,6 +250,15 @@ class frmPatn : public Form {
   void dispChartSample(int i);
   void dispChartCapture();
   void dispChartDiagnosticsEnd();
+  // What BeginFrame and Sample build for Capture: the frame text, the millimetre factor and the
+  // echo search of the frame being drawn.
+  QString m_sWaveCsv;
+  double m_dMmPerSample = 0;
+  std::optional<EchoDetector> m_echoSearch;
+
+  // Receive timer (acquisition/window/receive_timer.cpp): the link stopped as Stop stops it, but
+  // without the stop command, after the port went away under a running scan.
+  void stopLinkAfterLostPort();
 
   // Graph drawing (acquisition/window/graph.cpp).
   void drawGraphAxes();
