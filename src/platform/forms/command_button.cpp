@@ -1,6 +1,7 @@
 #include "platform/forms/command_button.h"
 
 #include "platform/forms/event_errors.h"
+#include "platform/forms/system_colors.h"
 
 #include <QPushButton>
 
@@ -22,4 +23,19 @@ void CommandButton::click() {
   if (onClick) onClick();
 }
 
-void CommandButton::setBackColor(OleColor color) { Control::setBackColor(color); }
+void CommandButton::setBackColor(OleColor color) {
+  Control::setBackColor(color);
+  if (isSystemColor(color)) {
+    button()->setStyleSheet(QString());
+    return;
+  }
+  // A coloured button is drawn flat in its colour with a raised border, as the runtime's
+  // graphical buttons are; the style's own button look would wash the colour out.
+  const QString c = resolveOleColor(color).name();
+  button()->setStyleSheet(
+      QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1;"
+                     " padding: 1px; }"
+                     "QPushButton:pressed { border-style: inset; }"
+                     "QPushButton:focus { border-color: %2; }")
+          .arg(c, resolveOleColor(color).darker(150).name()));
+}

@@ -3,6 +3,7 @@
 
 #include "platform/forms/font_spec.h"
 #include "platform/forms/ole_color.h"
+#include "platform/forms/runtime_error.h"
 
 #include <QPointer>
 #include <QRect>
@@ -67,6 +68,8 @@ class Control {
   void applyColors();
   // Sets the widget's pixel geometry; controls whose content follows their size extend it.
   virtual void applyGeometry(const QRect& pixels);
+  // Counts font changes, so that drawing code can tell cheaply whether the font changed.
+  unsigned fontVersion() const { return m_fontVersion; }
   // The geometry in twips as last placed or moved.
   const QRect& twipsGeometry() const { return m_twips; }
   // Key events of the control's own widget, after the form's key preview. Setting KeyCode or
@@ -76,6 +79,8 @@ class Control {
     (void)Shift;
   }
   virtual void keyPressEvent(int& KeyAscii) { (void)KeyAscii; }
+  // The widget is about to be shown (on its own or with its window).
+  virtual void showEvent() {}
 
   bool m_fillBackground = true;  // a set back colour paints the whole control
   bool m_topLevel = false;       // a window of its own (a form)
@@ -85,6 +90,7 @@ class Control {
 
   QPointer<QWidget> m_widget;
   FontSpec m_font;
+  unsigned m_fontVersion = 0;
   OleColor m_foreColor = OleColors::kBlack;
   OleColor m_backColor = 0x8000000F;  // system button face until set
   bool m_foreColorSet = false;

@@ -62,6 +62,11 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
       m_lastKeyEvent = nullptr;
       break;
+    case QEvent::Show:
+      if (watched->isWidgetType()) {
+        if (Control* control = Control::of(static_cast<QWidget*>(watched))) control->showEvent();
+      }
+      break;
     case QEvent::WindowActivate:
       if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
         auto* widget = static_cast<QWidget*>(watched);

@@ -1,5 +1,6 @@
 #include "platform/forms/form.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 Form::Form() : Control(new QWidget) { m_topLevel = true; }
@@ -10,7 +11,7 @@ void Form::setCaption(const QString& caption) { widget()->setWindowTitle(caption
 
 void Form::Show() {
   widget()->show();
-  widget()->raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget()->raise();
   widget()->activateWindow();
 }
 

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace {
 
 // A QLabel that reports clicks to its control.
@@ -15,6 +17,8 @@ class ClickableLabel : public QLabel {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
+    // The release that ends a double-click is no second click.
+    if (std::exchange(m_afterDoubleClick, false)) return;
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
         m_owner->onClick) {
       runEventHandler([this] { m_owner->onClick(); });
@@ -22,6 +26,7 @@ class ClickableLabel : public QLabel {
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     QLabel::mouseDoubleClickEvent(event);
+    m_afterDoubleClick = true;
     if (event->button() == Qt::LeftButton && m_owner->onDblClick) {
       runEventHandler([this] { m_owner->onDblClick(); });
     }
@@ -29,6 +34,7 @@ class ClickableLabel : public QLabel {
 
  private:
   Label* m_owner;
+  bool m_afterDoubleClick = false;
 };
 
 }  // namespace

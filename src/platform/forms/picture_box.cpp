@@ -40,9 +40,12 @@ class PictureWidget : public QWidget {
 };
 
 namespace {
+// Nearest pixel, halves upwards. Far-away points are clamped so that the painter's integer
+// geometry cannot overflow.
 int toPixel(double v) {
-  // Far-away points are clamped so that the painter's integer geometry cannot overflow.
-  return int(std::floor(std::clamp(v, -1.0e6, 1.0e6) + 0.5));
+  const double shifted = std::clamp(v, -1.0e6, 1.0e6) + 0.5;
+  const int truncated = int(shifted);
+  return truncated > shifted ? truncated - 1 : truncated;
 }
 }  // namespace
 
@@ -56,6 +59,7 @@ void PictureBox::applyGeometry(const QRect& pixels) {
 }
 
 void PictureBox::resizeImage() {
+  m_pendingLines.clear();
   endPainting();
   m_image = QImage(widget()->size().expandedTo(QSize(0, 0)), QImage::Format_RGB32);
   m_image.fill(resolveOleColor(BackColor()));
@@ -69,6 +73,7 @@ void PictureBox::setBackColor(OleColor color) {
 }
 
 void PictureBox::Cls() {
+  m_pendingLines.clear();  // covered by the clearing anyway
   endPainting();
   m_image.fill(resolveOleColor(BackColor()));
   m_currentX = 0;
@@ -107,9 +112,10 @@ QPoint PictureBox::pixel(double x, double y) const {
 
 void PictureBox::setDrawWidth(int pixels) { m_drawWidth = std::max(1, pixels); }
 
-QPainter& PictureBox::painter() {
+QPainter& PictureBox::painter() const {
   if (!m_painter) {
-    m_painter = std::make_unique<QPainter>(&m_image);
+    // The image is changed only through the painter of its own picture box.
+    m_painter = std::make_unique<QPainter>(const_cast<QImage*>(&m_image));
     m_penWidth = -1;
     m_painterFontGeneration = -1;
   }
@@ -117,15 +123,24 @@ QPainter& PictureBox::painter() {
 }
 
 void PictureBox::endPainting() const {
+  flushLines();
   if (m_painter) m_painter.reset();
 }
 
-void PictureBox::setPen(const QColor& color, int width) {
+void PictureBox::setPen(const QColor& color, int width) const {
   if (width == m_penWidth && color == m_penColor) return;
   m_penColor = color;
   m_penWidth = width;
   m_painter->setPen(
       QPen(color, width, Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
+}
+
+void PictureBox::flushLines() const {
+  if (m_pendingLines.empty()) return;
+  QPainter& p = painter();
+  setPen(m_pendingColor, m_pendingWidth);
+  p.drawLines(m_pendingLines.data(), int(m_pendingLines.size()));
+  m_pendingLines.clear();
 }
 
 void PictureBox::changed() {
@@ -138,9 +153,14 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, OleColor color
   m_currentX = x2;
   m_currentY = y2;
   if (m_image.isNull()) return;
-  QPainter& p = painter();
-  setPen(resolveOleColor(color), m_drawWidth);
-  p.drawLine(pixel(x1, y1), pixel(x2, y2));
+  if (m_pendingLines.empty() || color != m_pendingOleColor || m_drawWidth != m_pendingWidth) {
+    flushLines();
+    m_pendingOleColor = color;
+    m_pendingColor = resolveOleColor(color);
+    m_pendingWidth = m_drawWidth;
+  }
+  m_pendingLines.emplace_back(pixel(x1, y1), pixel(x2, y2));
+  if (m_pendingLines.size() >= 4096) flushLines();
   changed();
 }
 
@@ -149,9 +169,11 @@ void PictureBox::LineTo(double x2, double y2, OleColor color) {
 }
 
 void PictureBox::useFont() const {
-  if (m_fontKnown && m_fontSpec == Font()) return;
-  m_fontSpec = Font();
-  m_font = m_fontSpec.toQFont();
+  if (m_fontKnown && m_knownFontVersion == fontVersion()) return;
+  m_knownFontVersion = fontVersion();
+  m_font = Font().toQFont();
+  // Crisp text in the exact colour, as the runtime draws into a picture.
+  m_font.setStyleStrategy(QFont::NoAntialias);
   const QFontMetrics metrics(m_font, &m_image);
   m_fontAscent = metrics.ascent();
   m_fontHeight = metrics.height();
@@ -169,13 +191,23 @@ void PictureBox::Print(const QString& text) {
   const QPoint at = pixel(m_currentX, m_currentY);
   if (!text.isEmpty() && !m_image.isNull() && at.x() < m_image.width() &&
       at.y() < m_image.height() && at.y() + m_fontHeight > 0) {
+    flushLines();  // lines drawn before the text stay under it
     QPainter& p = painter();
     if (m_painterFontGeneration != m_fontGeneration) {
       p.setFont(m_font);
       m_painterFontGeneration = m_fontGeneration;
+      m_texts.clear();
+    }
+    auto it = m_texts.find(text);
+    if (it == m_texts.end()) {
+      if (m_texts.size() > 1024) m_texts.clear();
+      QStaticText prepared(text);
+      prepared.setTextFormat(Qt::PlainText);
+      prepared.prepare(QTransform(), m_font);
+      it = m_texts.insert(text, prepared);
     }
     setPen(resolveOleColor(ForeColor()), 1);
-    p.drawText(at.x(), at.y() + m_fontAscent, text);
+    p.drawStaticText(at, *it);
     changed();
   }
   m_currentX = m_scaled ? m_left : 0;
@@ -193,6 +225,7 @@ const QImage& PictureBox::image() const {
 }
 
 void PictureBox::setImage(const QImage& image) {
+  m_pendingLines.clear();
   endPainting();
   if (image.size() == m_image.size()) {
     m_image = image.format() == QImage::Format_RGB32 ? image

@@ -5,9 +5,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QLine>
+#include <QStaticText>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class PictureWidget;
@@ -67,9 +71,10 @@ class PictureBox : public Control {
  private:
   friend class PictureWidget;
   QPoint pixel(double x, double y) const;
-  QPainter& painter();
+  QPainter& painter() const;
   void endPainting() const;
-  void setPen(const QColor& color, int width);
+  void setPen(const QColor& color, int width) const;
+  void flushLines() const;
   void useFont() const;
   void updateScale();
   void changed();
@@ -83,10 +88,16 @@ class PictureBox : public Control {
 
   double m_pixelsPerUnitX = 1.0 / 15, m_pixelsPerUnitY = 1.0 / 15;
   mutable std::unique_ptr<QPainter> m_painter;  // open on m_image between reads of the image
-  QColor m_penColor;
-  int m_penWidth = -1;
-  int m_painterFontGeneration = -1;  // the font generation set on the painter
-  mutable FontSpec m_fontSpec;
+  mutable QColor m_penColor;                    // the pen set on the painter
+  mutable int m_penWidth = -1;
+  // Lines wait here and go to the painter in one call: drawing them one by one costs far more.
+  mutable std::vector<QLine> m_pendingLines;
+  QColor m_pendingColor;
+  OleColor m_pendingOleColor = 0;
+  int m_pendingWidth = 1;
+  QHash<QString, QStaticText> m_texts;       // prepared texts of the current font
+  mutable int m_painterFontGeneration = -1;  // the font generation set on the painter
+  mutable unsigned m_knownFontVersion = 0;
   mutable QFont m_font;
   mutable int m_fontAscent = 0;
   mutable int m_fontHeight = 0;

@@ -16,6 +16,14 @@ QString toDocumentText(QString text) {
   return text;
 }
 
+// Line breaks of any kind as CR LF.
+QString toCrLf(const QString& text) {
+  if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+  QString lines = toDocumentText(text);
+  lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return lines;
+}
+
 QWidget* makeEditor(bool multiLine) {
   if (!multiLine) return new QLineEdit;
   auto* edit = new QPlainTextEdit;
@@ -53,20 +61,38 @@ void TextBox::typedChange() {
   runEventHandler([this] { onChange(); });
 }
 
-QString TextBox::Text() const {
-  if (!m_multiLine) return lineEdit()->text();
+QString TextBox::editorText() const {
   QString text = plainEdit()->toPlainText();
   text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
   return text;
 }
 
+QString TextBox::Text() const {
+  if (!m_multiLine) return lineEdit()->text();
+  return m_detached ? m_detachedText : editorText();
+}
+
+void TextBox::attach() {
+  if (!m_detached) return;
+  m_detached = false;
+  FlagScope scope(m_settingText);
+  plainEdit()->setPlainText(toDocumentText(m_detachedText));
+  m_detachedText.clear();
+}
+
+void TextBox::showEvent() { attach(); }
+
 void TextBox::setText(const QString& text) {
   if (m_multiLine) {
-    const QString lines = toDocumentText(text);
-    if (lines == plainEdit()->toPlainText()) return;
-    {
+    const QString lines = toCrLf(text);
+    if (lines == Text()) return;
+    if (!widget()->isVisible()) {
+      m_detached = true;
+      m_detachedText = lines;
+    } else {
+      attach();
       FlagScope scope(m_settingText);
-      plainEdit()->setPlainText(lines);
+      plainEdit()->setPlainText(toDocumentText(lines));
     }
   } else {
     if (text == lineEdit()->text()) return;
@@ -85,7 +111,14 @@ void TextBox::appendText(const QString& text) {
     setText(Text() + text);
     return;
   }
-  {
+  if (!widget()->isVisible()) {
+    if (!m_detached) {
+      m_detachedText = editorText();
+      m_detached = true;
+    }
+    m_detachedText += toCrLf(text);
+  } else {
+    attach();
     FlagScope scope(m_settingText);
     QTextCursor cursor(plainEdit()->document());
     cursor.movePosition(QTextCursor::End);
@@ -102,7 +135,13 @@ void TextBox::keepLast(int maxChars) {
     setText(Text().right(maxChars));
     return;
   }
-  {
+  if (m_detached) {
+    qsizetype cut = length - maxChars;
+    if (cut < length && m_detachedText.at(cut - 1) == u'\r' && m_detachedText.at(cut) == u'\n') {
+      ++cut;
+    }
+    m_detachedText.remove(0, cut);
+  } else {
     FlagScope scope(m_settingText);
     QTextCursor cursor(plainEdit()->document());
     cursor.setPosition(toDocumentPosition(length - maxChars), QTextCursor::KeepAnchor);
@@ -113,6 +152,7 @@ void TextBox::keepLast(int maxChars) {
 
 int TextBox::textLength() const {
   if (!m_multiLine) return int(lineEdit()->text().size());
+  if (m_detached) return int(m_detachedText.size());
   const QTextDocument* doc = plainEdit()->document();
   return doc->characterCount() - 1 + (doc->blockCount() - 1);
 }
@@ -147,6 +187,7 @@ int TextBox::SelStart() const {
     const QLineEdit* edit = lineEdit();
     return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
   }
+  if (m_detached) return 0;
   return toTextPosition(plainEdit()->textCursor().selectionStart());
 }
 
@@ -158,12 +199,14 @@ void TextBox::setSelLength(int length) { select(SelStart(), length); }
 
 QString TextBox::SelText() const {
   if (!m_multiLine) return lineEdit()->selectedText();
+  if (m_detached) return QString();
   QString text = plainEdit()->textCursor().selectedText();
   text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
   return text;
 }
 
 void TextBox::select(int start, int length) {
+  if (m_multiLine) attach();
   const int total = textLength();
   start = std::clamp(start, 0, total);
   length = std::clamp(length, 0, total - start);

@@ -12,7 +12,8 @@ class QPlainTextEdit;
 //
 // A multi-line box holds lines: Enter types a line break, Text() joins the lines with CR LF and
 // setText takes CR LF, LF or CR as line breaks. Positions (SelStart) count a line break as two
-// characters, as in Text().
+// characters, as in Text(). While a multi-line box is not shown its text is kept as plain text
+// and goes into the editor when it shows: a hidden log then costs no text layout.
 class TextBox : public Control {
  public:
   explicit TextBox(bool multiLine = false);
@@ -43,6 +44,7 @@ class TextBox : public Control {
  protected:
   void keyDownEvent(int& KeyCode, int Shift) override;
   void keyPressEvent(int& KeyAscii) override;
+  void showEvent() override;
 
  private:
   QLineEdit* lineEdit() const;
@@ -52,9 +54,13 @@ class TextBox : public Control {
   int toTextPosition(int documentPosition) const;
   int toDocumentPosition(int textPosition) const;
   void select(int start, int length);
+  QString editorText() const;
+  void attach();
 
   bool m_multiLine;
   QString m_tag;
   int m_maxLength = 0;
   bool m_settingText = false;
+  bool m_detached = false;  // the text lives in m_detachedText, not in the hidden editor
+  QString m_detachedText;   // with CR LF line breaks
 };
