@@ -85,6 +85,35 @@ TEST_F(FormLoadTest, FirstStartWithoutSettingsFile) {
   EXPECT_EQ(form->lblStatus.ForeColor(), OleColors::kGreen);
 }
 
+// The list selections of the load in their order: the clear (no entry selected), then formula,
+// eye type, formula again; edition 1.1 selects the formula once, after the eye type.
+TEST_F(FormLoadTest, ListSelectionsOfTheLoadInOrder) {
+  const struct {
+    const EditionProfile* profile;
+    std::vector<std::pair<int, QString>> clicks;
+  } cases[] = {
+      {&profiles::VantaroTessel2E,
+       {{2, ""},
+        {5, ""},
+        {5, "REGRESSION EMM/AMMETROPIA"},
+        {2, "Dense Cat"},
+        {5, "REGRESSION EMM/AMMETROPIA"}}},
+      {&profiles::VantaroTessel,
+       {{2, ""}, {5, ""}, {2, "Dense Cat"}, {5, "REGRESSION EMM/AMMETROPIA"}}},
+  };
+  for (const auto& c : cases) {
+    auto form = openWindow(*c.profile);
+    std::vector<std::pair<int, QString>> clicks;
+    for (int i : {2, 5}) {
+      form->cmbFld[i].onClick = [&clicks, &form, i] {
+        clicks.emplace_back(i, form->cmbFld[i].Text());
+      };
+    }
+    form->Form_Load();
+    EXPECT_EQ(clicks, c.clicks) << c.profile->sDeliverable.toStdString();
+  }
+}
+
 TEST_F(FormLoadTest, SettingsFileFillsTheSettingsAndAConstants) {
   writeSettings(CommSett::encode(validRecord(), {}, CommSett::kRecordLength));
   auto form = openWindow();
