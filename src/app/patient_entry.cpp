@@ -1,13 +1,133 @@
 // Patient, eye and lens-constant entry of the main window.
+#include "app/error_report.h"
+#include "app/eye_velocities.h"
 #include "app/frm_patn.h"
+#include "app/gen_module.h"
+#include "calc/number_format.h"
+#include "platform/forms/message_service.h"
+#include "platform/forms/send_keys.h"
 
-// Not yet filled in.
-void frmPatn::cmbFld_Click(int) {}
-void frmPatn::cmdEye_Click() {}
-void frmPatn::cmdSex_Click() {}
-void frmPatn::txtFld_GotFocus(int) {}
-void frmPatn::txtFld_KeyPress(int, int&) {}
-void frmPatn::txtFld_Change(int) {}
+namespace {
+
+const QString kOwner = QStringLiteral("frmPatn");
+const QString kStartScan = QStringLiteral("&Start Scan");
+const QString kEmmetropia = QStringLiteral("Emmetropia IOL :");
+const QString kAmmetropia = QStringLiteral("Ammetropia IOL :");
+
+bool isPcConstant(int index) { return index >= 10 && index <= 12; }
+bool isAcConstant(int index) { return index >= 13 && index <= 15; }
+
+}  // namespace
+
+void frmPatn::cmbFld_Click(int Index) {
+  ErrorReport report(kOwner, QStringLiteral("cmbFld_Click"));
+  if (Index == 2) {
+    for (int i = 7; i <= 9; ++i) report.step([&] { txtFld[i].setEnabled(false); });
+    EyeVelocities velocities;
+    report.step([&] { velocities = eyeVelocities(cmbFld[2].Text()); });
+    report.step([&] { txtFld[7].setText(velocities.vitreous); });
+    report.step([&] { txtFld[8].setText(velocities.lens); });
+    report.step([&] { txtFld[9].setText(velocities.average); });
+    if (velocities.typedByOperator) {
+      for (int i = 7; i <= 9; ++i) report.step([&] { txtFld[i].setEnabled(true); });
+    }
+  } else if (Index == 5) {
+    if (m_profile.bHaigis) {
+      for (int lens = 0; lens < 2; ++lens) {
+        report.step([&] { lblA0[lens].setVisible(false); });
+        report.step([&] { lblA1[lens].setVisible(false); });
+        report.step([&] { lblA2[lens].setVisible(false); });
+      }
+    }
+    report.step([&] { CalcAvgSD(); });
+  }
+}
+
+void frmPatn::cmdEye_Click() {
+  ErrorReport report(kOwner, QStringLiteral("cmdEye_Click"));
+  int answer = MsgBoxResult::vbOK;
+  report.step([&] {
+    answer = MsgBox(
+        QStringLiteral(
+            "Please Generate Report Before Going to Next Eye or  Else Ignore,Data will be lost"),
+        MsgBoxStyle::vbOKCancel, m_profile.sAppTitle);
+  });
+  if (answer == MsgBoxResult::vbCancel) return;
+
+  report.step([&] {
+    cmdEye.setCaption(cmdEye.Caption() == QLatin1String("&Right(OD)")
+                          ? QStringLiteral("&Left(OS)")
+                          : QStringLiteral("&Right(OD)"));
+  });
+  for (int i : {3, 4, 6, 10, 11, 12, 13, 14, 15}) report.step([&] { txtFld[i].setText({}); });
+  report.step([&] { txtALX.setText(QStringLiteral("0.00")); });
+  report.step([&] { cmbFld[2].setText(QStringLiteral("Dense Cat")); });
+  report.step([&] { cmbFld[5].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
+  report.step([&] { fgIOL1[0].setText({}); });
+  report.step([&] { fgIOL1[1].setText({}); });
+  for (nRow = 1; nRow <= 10; ++nRow) {
+    for (nCol = 1; nCol <= 4; ++nCol) report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
+  }
+}
+
+void frmPatn::cmdSex_Click() {
+  ErrorReport report(kOwner, QStringLiteral("cmdSex_Click"));
+  report.step([&] {
+    cmdSex.setCaption(cmdSex.Caption() == QLatin1String("Ma&le") ? QStringLiteral("Fema&le")
+                                                                 : QStringLiteral("Ma&le"));
+  });
+}
+
+void frmPatn::txtFld_GotFocus(int) {
+  ErrorReport report(kOwner, QStringLiteral("txtFld_GotFocus"));
+  // Selects the whole text, so that typing replaces it.
+  report.step([] { SendKeys(QStringLiteral("{HOME}+{END}")); });
+}
+
+void frmPatn::txtFld_KeyPress(int Index, int& KeyAscii) {
+  ErrorReport report(kOwner, QStringLiteral("txtFld_KeyPress"));
+  if (Index == 3 || Index == 4) {
+    report.step([&] { KeyAscii = mValidateNo(txtFld[Index], KeyAscii, true, 2); });
+  }
+  // The "E" marker follows the lens constant being typed, one per lens frame.
+  if (isPcConstant(Index) || isAcConstant(Index)) {
+    const int first = isPcConstant(Index) ? 0 : 3;
+    Label& marker = Label10[Index - 10];
+    bool hidden = false;
+    report.step([&] { hidden = !marker.Visible(); });
+    if (hidden) {
+      for (int i = first; i < first + 3; ++i) report.step([&] { Label10[i].setVisible(false); });
+      report.step([&] { marker.setVisible(true); });
+    }
+  }
+}
+
+void frmPatn::txtFld_Change(int Index) {
+  if (!m_profile.bKStopsScan) return;
+  if ((Index == 3 || Index == 4) && cmdStartComm.Caption() != kStartScan) cmdStartComm_Click();
+}
+
 void frmPatn::txtFld_LostFocus(int) {}
-void frmPatn::txtFld_Validate(int, bool&) {}
-void frmPatn::txtALX_Validate(bool&) {}
+
+void frmPatn::txtFld_Validate(int Index, bool&) {
+  ErrorReport report(kOwner, QStringLiteral("txtFld_Validate"));
+  if (Index == 6) {
+    double v = 0;
+    report.step([&] { v = mGet_Double(txtFld[6].Text()); });
+    QString caption = kEmmetropia;
+    if (v != 0 && v >= -9.99 && v <= 9.99) {
+      caption = kAmmetropia;
+    } else if (v < -9.99 || v > 9.99) {
+      report.step([&] { txtFld[6].setText(QStringLiteral("0")); });
+    }
+    report.step([&] { lblName[19].setCaption(caption); });
+    report.step([&] { lblName[24].setCaption(caption); });
+    report.step([&] { txtFld[6].setText(calc::textWith2Decimals(mGet_Double(txtFld[6].Text()))); });
+  }
+  if (Index == 10 || Index == 11 || Index == 14 || Index == 15) {
+    report.step([&] { acdconst(); });
+  }
+  report.step([&] { CalcAvgSD(); });
+}
+
+void frmPatn::txtALX_Validate(bool&) { CalcAvgSD(); }

@@ -1,10 +1,87 @@
 // The readings grid: re-measure, row selection and in-place editing.
+#include "app/error_report.h"
 #include "app/frm_patn.h"
 
-// Not yet filled in.
-void frmPatn::fgBR_KeyDown(int&, int) {}
+namespace {
+
+const QString kOwner = QStringLiteral("frmPatn");
+constexpr int kKeyDelete = 46;
+constexpr int kColAL = 4;
+constexpr int kColData = 5;
+constexpr int kLastReadingRow = 10;
+
+bool isReadingRow(int row) { return row >= 1 && row <= kLastReadingRow; }
+
+// Keys the cell editor takes in the distance columns. A cell whose stored text is 5 characters
+// long is full; a minus sign only goes into a text without a point.
+bool editKeyAccepted(const QString& storedText, int key) {
+  const QString stored = storedText.trimmed();
+  if (stored.size() == 5) return false;
+  if (key >= '0' && key <= '9') return true;
+  if (key == 8 || key == 110 || key == '.') return true;
+  return key == '-' && !stored.contains(QLatin1Char('.'));
+}
+
+}  // namespace
+
+void frmPatn::fgBR_KeyDown(int& KeyCode, int) {
+  if (KeyCode != kKeyDelete) return;
+  const int row = fgBR.Row();
+  if (!isReadingRow(row)) return;
+
+  for (int col = 1; col <= kColData; ++col) fgBR.setTextMatrix(row, col, {});
+  lbl[4].setCaption({});
+  txtALX.setText({});
+  nHits = 0;
+  CalcAvgSD();
+  nMeasureRow = short(row);
+  bScanOn = true;
+  bRun = true;
+  cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
+
+  // The stream resumes on the port and line settings the serial control holds (those of the
+  // last Start). A port that cannot be opened is reported; the scan button then reads
+  // "&Stop Scan", so its next press completes the stop.
+  if (MSComm.PortOpen()) return;
+  ErrorReport report(kOwner, QStringLiteral("fgBR_KeyDown"));
+  if (!report.step([&] { MSComm.setPortOpen(true); })) return;
+  report.step([&] { MSComm.Output(sENQ); });
+  report.step([&] { tmrMain.setEnabled(true); });
+}
+
 void frmPatn::fgBR_KeyPress(int&) {}
-void frmPatn::fgBR_AfterRowColChange(int, int, int, int) {}
-void frmPatn::fgBR_BeforeEdit(int, int, bool&) {}
-void frmPatn::fgBR_KeyPressEdit(int, int, int&) {}
-void frmPatn::fgBR_AfterEdit(int, int) {}
+
+void frmPatn::fgBR_AfterRowColChange(int, int, int NewRow, int) {
+  ErrorReport report(kOwner, QStringLiteral("fgBR_AfterRowColChange"));
+  const int row = NewRow;
+  if (row == fgBR.Rows() - 1) return;  // SD
+  report.step([&] { lbl[4].setCaption(fgBR.TextMatrix(row, kColAL)); });
+  report.step([&] { txtALX.setText(fgBR.TextMatrix(row, kColAL)); });
+  report.step([&] { CalcAvgSD(); });
+  // The calculation leaves the average there; the selected reading is the one to use.
+  report.step([&] { txtALX.setText(fgBR.TextMatrix(row, kColAL)); });
+  if (isReadingRow(row) && !fgBR.TextMatrix(row, kColData).trimmed().isEmpty()) {
+    report.step([&] { disp_chart1(short(row)); });
+  }
+}
+
+void frmPatn::fgBR_BeforeEdit(int Row, int Col, bool& Cancel) {
+  ErrorReport report(kOwner, QStringLiteral("fgBR_BeforeEdit"));
+  report.step([&] {
+    if (Col == 0 || Row > kLastReadingRow) Cancel = true;
+  });
+}
+
+void frmPatn::fgBR_KeyPressEdit(int Row, int Col, int& KeyAscii) {
+  if (Col < 2 || Row < 1) return;
+  ErrorReport report(kOwner, QStringLiteral("fgBR_KeyPressEdit"));
+  bool accepted = false;
+  report.step([&] { accepted = editKeyAccepted(fgBR.TextMatrix(Row, Col), KeyAscii); });
+  if (!accepted) KeyAscii = 0;
+}
+
+void frmPatn::fgBR_AfterEdit(int Row, int) {
+  ErrorReport report(kOwner, QStringLiteral("fgBR_AfterEdit"));
+  report.step([&] { CalcAvgSD(); });
+  report.step([&] { txtALX.setText(fgBR.TextMatrix(Row, kColAL)); });
+}

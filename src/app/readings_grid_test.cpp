@@ -1,0 +1,234 @@
+// Tests of the readings grid of the main window: re-measure, selection and in-place editing.
+#include "app/error_report.h"
+#include "app/frm_patn.h"
+#include "platform/forms/message_service.h"
+#include "platform/serial/memory_serial_device.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+class ReadingsGridTest : public ::testing::Test {
+ protected:
+  QTemporaryDir tempDir;
+  ScriptedMessages messages;
+  frmPatn form{profiles::VantaroTessel2E, tempDir.path()};
+  std::shared_ptr<MemorySerialLine> line = std::make_shared<MemorySerialLine>();
+
+  void SetUp() override {
+    setAppTitle(form.profile().sAppTitle);
+    form.Show();
+    form.MSComm.setProgramFolder(tempDir.path());
+    form.MSComm.setDeviceFactory(
+        [l = line](const QString& path) { return std::make_unique<MemorySerialDevice>(l, path); });
+    for (int row = 1; row <= 10; ++row) {
+      for (int col = 1; col <= 4; ++col)
+        form.fgBR.setTextMatrix(row, col, QStringLiteral("%1.%2").arg(row).arg(col));
+      form.fgBR.setTextMatrix(row, 5, QStringLiteral("1,2,3"));
+    }
+    form.fgBR.setTextMatrix(11, 4, QStringLiteral("23.30"));
+    form.nReading = 10;
+    form.nHits = 7;
+    messages.shown.clear();
+  }
+
+  void pressDelete(int row) {
+    form.fgBR.setRow(row);
+    int key = 46;
+    form.fgBR_KeyDown(key, 0);
+  }
+  void expectRowKept(int row) {
+    EXPECT_EQ(form.fgBR.TextMatrix(row, 4), QStringLiteral("%1.4").arg(row));
+    EXPECT_EQ(form.fgBR.TextMatrix(row, 5), QStringLiteral("1,2,3"));
+  }
+};
+
+TEST_F(ReadingsGridTest, DeleteEmptiesTheRowAndResumesTheStream) {
+  form.fgBR.setRow(4);
+  form.fgBR.SetFocus();
+  QTest::keyClick(form.fgBR.table(), Qt::Key_Delete);
+
+  for (int col = 1; col <= 5; ++col) EXPECT_EQ(form.fgBR.TextMatrix(4, col), QString()) << col;
+  expectRowKept(3);
+  expectRowKept(5);
+  EXPECT_EQ(form.lbl[4].Caption(), QString());
+  EXPECT_EQ(form.txtALX.Text(), QString());
+  EXPECT_EQ(form.nHits, 0);
+  EXPECT_EQ(form.nMeasureRow, 4);
+  EXPECT_EQ(form.nReading, 10);
+  EXPECT_TRUE(form.bScanOn);
+  EXPECT_TRUE(form.bRun);
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+  EXPECT_TRUE(line->open);
+  EXPECT_EQ(line->takeWritten(), QByteArray("\x05"));
+  EXPECT_TRUE(form.tmrMain.Enabled());
+  EXPECT_FALSE(form.bCommStarted);
+  EXPECT_TRUE(messages.shown.empty());
+  form.tmrMain.setEnabled(false);
+}
+
+TEST_F(ReadingsGridTest, DeleteOnAnOpenPortOnlyMarksTheRow) {
+  form.MSComm.setPortOpen(true);
+  pressDelete(2);
+  EXPECT_EQ(form.nMeasureRow, 2);
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+  EXPECT_TRUE(line->takeWritten().isEmpty());
+  EXPECT_FALSE(form.tmrMain.Enabled());
+}
+
+TEST_F(ReadingsGridTest, DeleteOnSummaryRowsAndOtherKeysDoNothing) {
+  struct Case {
+    int row;
+    int key;
+  };
+  const Case cases[] = {{11, 46}, {12, 46}, {4, 8}, {4, 65}, {4, 27}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " key " << c.key);
+    form.fgBR.setRow(c.row);
+    form.txtALX.setText(QStringLiteral("1.00"));
+    int key = c.key;
+    form.fgBR_KeyDown(key, 0);
+    for (int row = 1; row <= 10; ++row) expectRowKept(row);
+    EXPECT_EQ(form.txtALX.Text(), QStringLiteral("1.00"));
+    EXPECT_EQ(form.nMeasureRow, 0);
+    EXPECT_EQ(form.nHits, 7);
+    EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+    EXPECT_FALSE(line->open);
+  }
+}
+
+TEST_F(ReadingsGridTest, APortThatCannotBeOpenedIsReported) {
+  line->openFails = true;
+  pressDelete(6);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].text.endsWith(
+      QStringLiteral("\r\nin Vantaro Tessel2E.frmPatn.fgBR_KeyDown at line 0")))
+      << messages.shown[0].text.toStdString();
+  EXPECT_EQ(form.nMeasureRow, 6);
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+  EXPECT_FALSE(form.MSComm.PortOpen());
+  EXPECT_FALSE(form.tmrMain.Enabled());
+  EXPECT_TRUE(line->takeWritten().isEmpty());
+}
+
+// The program's port 1 is ports/com1 in its folder, here a link to a pseudo-terminal.
+TEST(ReadingsGridPty, DeleteSendsTheStartByteOnARealLine) {
+  QTemporaryDir tempDir;
+  ScriptedMessages messages;
+  int master = -1, slave = -1;
+  char slaveName[256] = {};
+  ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
+  ::close(slave);  // the program opens it by name
+  ASSERT_TRUE(QDir(tempDir.path()).mkpath(QStringLiteral("ports")));
+  ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(slaveName),
+                          tempDir.filePath(QStringLiteral("ports/com1"))));
+
+  {
+    frmPatn form(profiles::VantaroTessel2E, tempDir.path());
+    form.MSComm.setProgramFolder(tempDir.path());
+    form.fgBR.setTextMatrix(2, 4, QStringLiteral("23.22"));
+    form.fgBR.setRow(2);
+    int key = 46;
+    form.fgBR_KeyDown(key, 0);
+    ASSERT_TRUE(form.MSComm.PortOpen());
+    EXPECT_TRUE(form.tmrMain.Enabled());
+    form.tmrMain.setEnabled(false);
+
+    pollfd readable{master, POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 5000), 1);
+    char byte = 0;
+    ASSERT_EQ(::read(master, &byte, 1), 1);
+    EXPECT_EQ(byte, '\x05');
+    EXPECT_TRUE(messages.shown.empty());
+    form.MSComm.setPortOpen(false);
+  }
+  ::close(master);
+}
+
+TEST_F(ReadingsGridTest, SelectingARowUsesItsAxialLength) {
+  form.lbl[4].setCaption(QStringLiteral("kept"));
+  form.txtALX.setText(QStringLiteral("kept"));
+  form.fgBR_AfterRowColChange(1, 1, 12, 1);  // SD
+  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("kept"));
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("kept"));
+
+  form.fgBR_AfterRowColChange(1, 1, 11, 1);  // AVG
+  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("23.30"));
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.30"));
+
+  form.fgBR_AfterRowColChange(11, 1, 7, 2);
+  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("7.4"));
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("7.4"));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ReadingsGridTest, SelectingAReadingShowsItsStoredWaveform) {
+  form.disp_chart();
+  const QImage live = form.Picture1.image();
+
+  form.fgBR.setTextMatrix(3, 5, QStringLiteral(" "));
+  form.fgBR_AfterRowColChange(1, 1, 3, 1);
+  EXPECT_EQ(form.Picture1.image(), live);  // no stored waveform: the graph stays
+
+  form.fgBR.setTextMatrix(3, 5, QStringLiteral("12,300,7"));
+  form.fgBR_AfterRowColChange(1, 1, 3, 1);
+  EXPECT_NE(form.Picture1.image(), live);
+}
+
+TEST_F(ReadingsGridTest, OnlyReadingCellsCanBeEdited) {
+  struct Case {
+    int row, col;
+    bool cancelled;
+  };
+  const Case cases[] = {{1, 0, true},  {5, 0, true},   {11, 1, true}, {12, 4, true},
+                        {1, 1, false}, {10, 4, false}, {10, 5, false}};
+  for (const Case& c : cases) {
+    bool cancel = false;
+    form.fgBR_BeforeEdit(c.row, c.col, cancel);
+    EXPECT_EQ(cancel, c.cancelled) << c.row << "," << c.col;
+  }
+}
+
+TEST_F(ReadingsGridTest, TheCellEditorFiltersKeysOfTheDistanceColumns) {
+  struct Case {
+    int col;
+    const char* stored;
+    char key;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {2, "0.6", '7', true},    {2, "0.6", '.', true},       {2, "0.6", '-', false},
+      {3, "12", '-', true},     {3, "1.5", '-', false},      {3, "", '-', true},
+      {2, "23.45", '1', false}, {4, " 23.45 ", '\b', false}, {4, "23.4", '\b', true},
+      {4, "", 'n', true},       {4, "", 'a', false},         {5, "", 'E', false},
+      {1, "23.45", 'a', true},  // the ACD column is not filtered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "col " << c.col << " '" << c.stored << "' " << c.key);
+    form.fgBR.setTextMatrix(2, c.col, QString::fromLatin1(c.stored));
+    int key = c.key;
+    form.fgBR_KeyPressEdit(2, c.col, key);
+    EXPECT_EQ(key, c.accepted ? int(c.key) : 0);
+  }
+}
+
+TEST_F(ReadingsGridTest, AnEditShowsTheRowsAxialLength) {
+  form.txtALX.setText(QStringLiteral("1.00"));
+  form.fgBR_AfterEdit(3, 2);
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("3.4"));
+}
+
+}  // namespace
