@@ -611,11 +611,11 @@ void frmPatn::layoutHiddenControls() {
   // Diagnostics and test controls that nothing shows.
   lblMsg.setCaption(QStringLiteral("Msg"));
   lblMsg.setVisible(false);
-  (this->*(m_profile.bDiagnostics ? &frmPatn::put : &frmPatn::putAbsent))(lblMsg, fraMain, 5265,
-                                                                          6690, 3600, 255);
+  (this->*(m_profile.bDiagnostics ? &frmPatn::put : &frmPatn::putAbsent))(lblMsg, fraMain, 60, 8340,
+                                                                          3600, 255);
   lblPos.setCaption(QStringLiteral("0"));
   lblPos.setVisible(false);
-  put(lblPos, fraMain, 5265, 6690, 1200, 255);
+  put(lblPos, fraMain, 3720, 8340, 1200, 255);
   Picture2.setBackColor(OleColors::kWhite);
   Picture2.setAutoRedraw(true);
   Picture2.setVisible(false);
@@ -623,7 +623,7 @@ void frmPatn::layoutHiddenControls() {
   cmdCommand1.setCaption(QStringLiteral("Command1"));
   cmdCommand1.setVisible(false);
   cmdCommand1.setEnabled(false);
-  put(cmdCommand1, fraMain, 9600, 6780, 990, 480);
+  put(cmdCommand1, fraMain, 5310, 8340, 990, 480);
   txtRecieve.setVisible(false);
   put(txtRecieve, *this, 0, 0, 3000, 1200);
 }
