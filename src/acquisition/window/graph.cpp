@@ -1,6 +1,7 @@
 // The A-scan graph: the live frame and a stored reading, in colour on Picture1 and in black on
 // white on Picture2.
 #include "acquisition/graph_geometry.h"
+#include "acquisition/window/trace_lines.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
 #include "platform/forms/system_colors.h"
@@ -66,9 +67,9 @@ void drawAxesAndScale(PictureBox& picture, const GraphColors& colors) {
   }
 }
 
-// The trace of one picture. Segments are collected and painted in one go, each exactly as the
-// picture's own Line draws it (the same pixel rounding and pen), so that a frame costs one pass
-// of the painter instead of a painter call per segment.
+// The trace of one picture. Segments are collected and painted in one go, each with exactly the
+// pixels the picture's own Line gives it (the same pixel rounding and pen), so that a frame
+// costs no painter call per segment.
 class PictureTrace {
  public:
   PictureTrace(PictureBox& picture, OleColor color)
@@ -88,12 +89,14 @@ class PictureTrace {
     if (!m_lines.isEmpty()) {
       QImage image = m_picture.image();
       if (!image.isNull()) {
-        QPainter painter(&image);
         const int width = m_picture.DrawWidth();
-        painter.setPen(QPen(m_color, width, Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::SquareCap,
-                            Qt::RoundJoin));
-        painter.drawLines(m_lines);
-        painter.end();
+        if (width == 1) {
+          paintTraceLines(image, m_lines, m_color);
+        } else {
+          QPainter painter(&image);
+          painter.setPen(QPen(m_color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+          painter.drawLines(m_lines);
+        }
         m_picture.setImage(image);
       }
     }

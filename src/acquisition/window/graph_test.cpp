@@ -89,8 +89,13 @@ class GraphTest : public ::testing::Test {
 };
 
 TEST_F(GraphTest, LiveFramesAtBothSizesMatchADrawingFromNothing) {
-  int (*frames[])(int) = {[](int) { return 0; }, [](int) { return 255; },
-                          [](int i) { return (i * 7) % 256; }};
+  int (*frames[])(int) = {
+      [](int) { return 0; },
+      [](int) { return 255; },
+      [](int i) { return (i * 7) % 256; },
+      [](int i) { return int((i * 2654435761u) >> 24); },  // anything from 0 to 255
+      [](int i) { return i % 97 < 3 ? 255 : int((i * 2654435761u) >> 27); },  // echoes, noise
+  };
   form.txtALX.setText(QStringLiteral("23.22"));
   for (auto frame : frames) {
     setFrame(frame);
@@ -155,6 +160,14 @@ TEST_F(GraphTest, StoredReadingDrawsOnePointPerValue) {
   form.fgBR.setTextMatrix(5, 5, QString());
   form.disp_chart1(5);
   expectPictures({});
+
+  // Values beyond the picture are drawn as far as they show, at either size.
+  form.fgBR.setTextMatrix(6, 5, QStringLiteral("1000,-50,400,12,abc,7.5"));
+  for (int width : {8900, 5025}) {
+    form.Picture1.Move(45, 180, width, width == 5025 ? 3270 : 5600);
+    form.disp_chart1(6);
+    expectPictures({1020, -30, 420, 32, 20, 28});
+  }
   EXPECT_TRUE(messages.shown.empty());
 }
 
