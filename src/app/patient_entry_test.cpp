@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -233,6 +234,28 @@ TEST(PatientEntryEdition11, ChangingKDuringAScanGoesOn) {
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
   form.txtFld[3].setText(QStringLiteral("7.5"));
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+}
+
+TEST_F(PatientEntryTest, FocusSelectsTheWholeTextAndLeavingChecksIt) {
+  form.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  form.txtFld[6].setText(QStringLiteral("12.5"));
+  form.txtFld[6].SetFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(form.txtFld[6].SelLength(), 4);
+
+  form.txtFld[3].SetFocus();  // leaving the desired refraction checks it
+  QApplication::processEvents();
+  EXPECT_EQ(form.txtFld[6].Text(), QStringLiteral("0.00"));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PatientEntryTest, LeavingTheAxialLengthRecalculates) {
+  form.bCommStarted = true;
+  form.txtALX.setText(QStringLiteral("23.456"));
+  bool cancel = false;
+  form.txtALX_Validate(cancel);
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.46"));
 }
 
 TEST_F(PatientEntryTest, GenderTogglesWithEachClick) {

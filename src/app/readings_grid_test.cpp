@@ -175,6 +175,26 @@ TEST_F(ReadingsGridTest, SelectingARowUsesItsAxialLength) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Once the link has been started the calculation leaves the average in the box; the selected or
+// edited reading is put back.
+TEST_F(ReadingsGridTest, TheCalculationWorksWithTheSelectedReading) {
+  form.bCommStarted = true;
+  for (int row = 1; row <= 10; ++row) form.fgBR.setTextMatrix(row, 4, QString());
+  form.fgBR.setTextMatrix(1, 4, QStringLiteral("23.10"));
+  form.fgBR.setTextMatrix(2, 4, QStringLiteral("23.50"));
+  form.fgBR.setTextMatrix(3, 4, QStringLiteral("23.30"));
+
+  form.fgBR_AfterRowColChange(1, 1, 2, 1);
+  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("23.30"));
+  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("23.50"));
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.50"));
+
+  form.fgBR.setTextMatrix(3, 4, QStringLiteral("23.9"));
+  form.fgBR_AfterEdit(3, 4);
+  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("23.50"));
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.90"));
+}
+
 TEST_F(ReadingsGridTest, SelectingAReadingShowsItsStoredWaveform) {
   form.disp_chart();
   const QImage live = form.Picture1.image();
