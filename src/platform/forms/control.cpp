@@ -123,7 +123,9 @@ void Control::applyColors() {
 void Control::ZOrder() { m_widget->raise(); }
 
 void Control::SetFocus() {
-  if (!m_visible || !Enabled() || (m_widget->parentWidget() && !m_widget->isEnabled())) {
+  // Hidden (itself, or inside a shown window) or disabled (itself or its container).
+  const bool windowShown = m_widget->window()->isVisible();
+  if (!m_visible || (windowShown && !m_widget->isVisible()) || !m_widget->isEnabled()) {
     throw RuntimeError(RuntimeErrors::kInvalidProcedureCall, "Invalid procedure call or argument");
   }
   m_widget->setFocus(Qt::OtherFocusReason);
