@@ -7,6 +7,7 @@
 #include "calc/reading_statistics.h"
 #include "calc/refraction_table.h"
 #include "platform/forms/message_service.h"
+#include "platform/serial/memory_serial_device.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <array>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -569,8 +571,15 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
   EXPECT_EQ(form.txtFld[6].Text(), QStringLiteral("-1.00"));
   EXPECT_EQ(form.txtFld[11].Text(), QStringLiteral("5.2"));  // the lens's derived constants
 
-  // The link has been started; each captured reading is followed by a recalculation.
-  form.bCommStarted = true;
+  // Start Scan on an in-memory line; each captured reading is followed by a recalculation.
+  auto line = std::make_shared<MemorySerialLine>();
+  form.MSComm.setProgramFolder(tempDir.path());
+  form.MSComm.setDeviceFactory(
+      [line](const QString& path) { return std::make_unique<MemorySerialDevice>(line, path); });
+  form.cmdStartComm.click();
+  ASSERT_TRUE(form.bCommStarted);
+  ASSERT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+  EXPECT_EQ(line->takeWritten(), QByteArray("\x05"));
   const char* readings[][4] = {
       {"3.1012", "3.9", "16.4", "23.4012"},
       {"3.3", "4.1", "16.2", "23.6"},
@@ -583,6 +592,10 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
     form.txtALX.setText(q(readings[row - 1][3]));
     form.CalcAvgSD();
   }
+  // Rewriting K1 with two decimals stopped the scan at the first reading.
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_EQ(line->takeWritten(), QByteArray("\x04"));
+  EXPECT_FALSE(line->open);
   selectFormula("SRK/T");
 
   EXPECT_EQ(form.txtFld[3].Text(), QStringLiteral("44.00"));
