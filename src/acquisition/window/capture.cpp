@@ -1,10 +1,94 @@
 // The steps of disp_chart around its drawing: diagnostics texts, frame text, echo detection and
 // reading capture.
+#include "acquisition/reading_capture.h"
+#include "acquisition/reading_values.h"
+#include "app/error_report.h"
 #include "app/frm_patn.h"
+#include "app/gen_module.h"
+#include "platform/forms/message_service.h"
 
-// Not yet filled in.
-void frmPatn::dispChartDiagnosticsStart() {}
-void frmPatn::dispChartBeginFrame() {}
-void frmPatn::dispChartSample(int) {}
-void frmPatn::dispChartCapture() {}
-void frmPatn::dispChartDiagnosticsEnd() {}
+#include <QTime>
+
+namespace {
+
+const QString kOwner = QStringLiteral("frmPatn");
+constexpr int kColAl = 4;
+constexpr int kColData = 5;
+
+QString timeNow() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+
+}  // namespace
+
+void frmPatn::dispChartDiagnosticsStart() {
+  if (!m_profile.bDiagnostics) return;
+  lblMsg.setCaption(lblMsg.Caption() + QStringLiteral(", Started @ : ") + timeNow());
+}
+
+void frmPatn::dispChartBeginFrame() {
+  m_sWaveCsv.clear();
+  m_echoSearch.emplace(cmbFld[2].Text(), isManualCapture(cmdAUTOMAN.Caption()), bFS);
+  m_dMmPerSample = mmPerSample(mGet_Double(txtFld[9].Text()));
+}
+
+void frmPatn::dispChartSample(int i) {
+  appendWaveCsv(m_sWaveCsv, bytScan[i]);
+  if (m_echoSearch) m_echoSearch->sample(i, bytScan.data());
+}
+
+void frmPatn::dispChartCapture() {
+  ErrorReport report(kOwner, QStringLiteral("disp_chart"));
+  CaptureInputs in;
+  report.step([&] {
+    in.bLinkClosed = isLinkClosed(lblStatus.Caption());
+    in.bSingleReading = cmdContOnOff.Caption() == QStringLiteral("&Conteneous OFF");
+    in.bManualCapture = isManualCapture(cmdAUTOMAN.Caption());
+    if (m_echoSearch) {
+      in.nEcho = m_echoSearch->nEcho();
+      in.nEchoPos = m_echoSearch->nEchoPos();
+    }
+    in.sEyeType = cmbFld[2].Text();
+    in.dMmPerSample = m_dMmPerSample;
+    in.dCalibFactor = dCalibFactor;
+    in.counters = {nReading, nMeasureRow, nHits, bFS};
+  });
+  const CapturePlan plan = planCapture(in);
+
+  for (const CaptureAction& action : plan.actions) {
+    // Counters move relative to what they hold now, so a stop in between is honoured.
+    if (applyCounterAction(action, nReading, nMeasureRow, nHits, bFS)) continue;
+    switch (action.kind) {
+      case CaptureAction::CopyAlToAlx:
+        report.step([&] { txtALX.setText(fgBR.TextMatrix(fgBR.Row(), kColAl)); });
+        break;
+      case CaptureAction::WriteData:
+        report.step([&] { fgBR.setTextMatrix(action.nRow, kColData, m_sWaveCsv); });
+        break;
+      case CaptureAction::Beep:
+        for (int n = 0; n < action.nBeeps; ++n) report.step([] { Beep(); });
+        break;
+      case CaptureAction::WriteCells: {
+        const QString* cells[4] = {&action.cells.sAcd, &action.cells.sLt, &action.cells.sVit,
+                                   &action.cells.sAl};
+        for (int col = 1; col <= 4; ++col)
+          report.step([&] { fgBR.setTextMatrix(action.nRow, col, *cells[col - 1]); });
+        break;
+      }
+      case CaptureAction::StopScan:
+        report.step([&] { cmdStartComm_Click(); });
+        break;
+      case CaptureAction::Freeze:
+        report.step([&] { cmdFREEZEDE.setCaption(QString::fromLatin1(kAutoFreezeCaption)); });
+        break;
+      case CaptureAction::CalcAvgSD:
+        report.step([&] { CalcAvgSD(); });
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void frmPatn::dispChartDiagnosticsEnd() {
+  if (!m_profile.bDiagnostics) return;
+  lblMsg.setCaption(lblMsg.Caption() + QStringLiteral(", Ended @ : ") + timeNow());
+}

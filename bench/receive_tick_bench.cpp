@@ -1,0 +1,157 @@
+// How many probe frames per second one receive tick gets through: cut, both pictures drawn, echo
+// search, capture and the statistics. The fastest line (230400 baud) brings 45 frames a second;
+// the program must stay well ahead of that, also after an hour of single-reading scan.
+#include "app/frm_patn.h"
+#include "platform/forms/message_service.h"
+#include "platform/serial/memory_serial_device.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kLineFramesPerSecond = 45;  // 230400 baud, 10 bits a byte, 512 bytes a frame
+constexpr long kMinuteFrames = 60 * 45;
+constexpr long kHourFrames = 3600 * 45;
+
+// A three-echo frame as the unit sends it, with a little noise so frames differ.
+QByteArray probeFrame(std::mt19937& random) {
+  QByteArray frame(511, '\0');
+  std::uniform_int_distribution<int> noise(4, 31);  // neither ETX nor a blank
+  for (int i = 0; i < 500; ++i) frame[i] = char(noise(random));
+  for (int start : {40, 120, 300})
+    for (int i = start; i < start + 3; ++i) frame[i] = char(255);
+  frame[510] = 5;
+  return frame + char(3);
+}
+
+// The main window scanning in single-reading mode on an in-memory line.
+class Scan {
+ public:
+  Scan() : m_line(std::make_shared<MemorySerialLine>()) {
+    m_form = std::make_unique<frmPatn>(profiles::VantaroTessel2E, m_dir.path());
+    m_form->MSComm.setDeviceFactory([l = m_line](const QString& path) {
+      return std::make_unique<MemorySerialDevice>(l, path);
+    });
+    m_form->Show();
+    m_form->cmbFld[2].setText(QStringLiteral("Normal"));
+    m_form->cmdContOnOff.click();  // single reading: the scan never stops by itself
+    m_form->cmdStartComm.click();
+    for (int i = 0; i < 16; ++i) m_frames[i] = probeFrame(m_random);
+  }
+
+  // One frame arrives and the receive timer ticks.
+  void tick() {
+    m_line->inject(m_frames[m_fed++ % 16]);
+    m_form->tmrMain.fire();
+  }
+  void feedUpTo(long frames) {
+    while (m_fed < frames) {
+      tick();
+      if (m_fed % 256 == 0) QCoreApplication::processEvents();
+    }
+  }
+  void zoom(bool zoomed) {
+    if ((m_form->Picture1.Width() == 8900) != zoomed) m_form->Picture1_DblClick();
+  }
+  bool healthy() const {
+    return m_form->cmdStartComm.Caption() == QStringLiteral("&Stop Scan") &&
+           m_messages.shown.empty() && m_form->nHits > 4;
+  }
+  long fed() const { return m_fed; }
+  void explain() const {
+    std::fprintf(
+        stderr, "scan: %s, %d messages%s%s, nHits %d\n", qPrintable(m_form->cmdStartComm.Caption()),
+        int(m_messages.shown.size()), m_messages.shown.empty() ? "" : ", first: ",
+        m_messages.shown.empty() ? "" : qPrintable(m_messages.shown[0].text), int(m_form->nHits));
+  }
+
+ private:
+  QTemporaryDir m_dir;
+  ScriptedMessages m_messages;
+  CountingBeeps m_beeps;
+  std::shared_ptr<MemorySerialLine> m_line;
+  std::unique_ptr<frmPatn> m_form;
+  std::mt19937 m_random{1};
+  QByteArray m_frames[16];
+  long m_fed = 0;
+};
+
+Scan* g_scan = nullptr;
+
+void BM_ReceiveTick(benchmark::State& state, bool zoomed, long scanFrames) {
+  Scan& scan = *g_scan;
+  scan.feedUpTo(scanFrames);  // the scan so far, not timed
+  scan.zoom(zoomed);
+  for (auto _ : state) {
+    scan.tick();
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  if (!scan.healthy()) {
+    state.SkipWithError("the scan did not run as it should");
+    scan.explain();
+  }
+  state.counters["frames_per_s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The console table, then each figure as frames per second and as a multiple of the line rate.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.time_unit == benchmark::kMicrosecond)
+        m_lines.push_back({run.benchmark_name(), 1e6 / run.GetAdjustedRealTime()});
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nframes per second (the line brings %.0f; at least 50 times that is %.0f):\n",
+                kLineFramesPerSecond, 50 * kLineFramesPerSecond);
+    for (const auto& [name, fps] : m_lines)
+      std::printf("  %-50s %8.0f  (%.0f times the line rate)\n", name.c_str(), fps,
+                  fps / kLineFramesPerSecond);
+  }
+
+ private:
+  std::vector<std::pair<std::string, double>> m_lines;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Scan scan;
+  g_scan = &scan;
+  // In this order: a minute of scan, then an hour.
+  for (const auto& [name, frames] :
+       {std::pair{"after_a_minute", kMinuteFrames}, std::pair{"after_an_hour", kHourFrames}}) {
+    for (const bool zoomed : {false, true}) {
+      benchmark::RegisterBenchmark(
+          (std::string("ReceiveTick/") + (zoomed ? "zoomed/" : "normal/") + name).c_str(),
+          [zoomed, frames = frames](benchmark::State& s) { BM_ReceiveTick(s, zoomed, frames); })
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(2.0);
+    }
+  }
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("frames fed in all: %ld (an hour at the line rate is %ld)\n", scan.fed(),
+              kHourFrames);
+  return 0;
+}
