@@ -4,16 +4,6 @@
 #include "app/gen_module.h"
 #include "platform/forms/message_service.h"
 
-namespace {
-QString& titleStore() {
-  static QString title;
-  return title;
-}
-}  // namespace
-
-const QString& appTitle() { return titleStore(); }
-void setAppTitle(const QString& title) { titleStore() = title; }
-
 QString standardReportText(const QString& description, const QString& owner,
                            const QString& procedure, long line) {
   return description + QStringLiteral("\r\nin ") + appTitle() + QLatin1Char('.') + owner +

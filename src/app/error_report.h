@@ -2,16 +2,13 @@
 // goes on with its next statement.
 #pragma once
 
+#include "platform/forms/message_service.h"
 #include "platform/forms/runtime_error.h"
 
 #include <QString>
 
 #include <exception>
 #include <utility>
-
-// The program title shown in every report and as the title of message boxes; set once at start.
-const QString& appTitle();
-void setAppTitle(const QString& title);
 
 // Text of the standard report: description, CR LF, "in <title>.<owner>.<procedure> at line <n>".
 QString standardReportText(const QString& description, const QString& owner,

@@ -3,6 +3,7 @@
 #include "app/frm_patn.h"
 #include "app/gen_module.h"
 #include "editions/edition_profile.h"
+#include "platform/forms/event_errors.h"
 #include "platform/forms/message_service.h"
 #include "platform/system/single_instance.h"
 
@@ -38,8 +39,13 @@ int Main(const EditionProfile& profile, int argc, char** argv) {
   QCoreApplication::setOrganizationName(profile.sCompanyName);
   QCoreApplication::setApplicationName(profile.sDeliverable);
   QCoreApplication::setApplicationVersion(profile.sVersion);
-  QGuiApplication::setApplicationDisplayName(profile.sProductName);
   setAppTitle(profile.sAppTitle);
+  // A handler without failure handling of its own reports its error the runtime's way and the
+  // program goes on.
+  setUnhandledErrorHandler([](const RuntimeError& e) {
+    MsgBox(QStringLiteral("Run-time error '%1':\r\n\r\n%2").arg(e.number()).arg(e.description()),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, appTitle());
+  });
   std::unique_ptr<LoggedMessages> loggedMessages;
   if (const QString log = qEnvironmentVariable("VT_MESSAGE_LOG"); !log.isEmpty())
     loggedMessages = std::make_unique<LoggedMessages>(log);

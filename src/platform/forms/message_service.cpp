@@ -6,6 +6,11 @@
 
 namespace {
 
+QString& titleStore() {
+  static QString title;
+  return title;
+}
+
 // The modal message box of the running program.
 class DialogMessages : public MessageService {
  public:
@@ -13,8 +18,7 @@ class DialogMessages : public MessageService {
     using namespace MsgBoxStyle;
     using namespace MsgBoxResult;
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(request.title.isEmpty() ? QGuiApplication::applicationDisplayName()
-                                               : request.title);
+    box.setWindowTitle(request.title.isEmpty() ? appTitle() : request.title);
     box.setText(request.text);
     box.setTextFormat(Qt::PlainText);
     switch (request.icon()) {
@@ -122,3 +126,6 @@ int ScriptedMessages::show(const MessageRequest& request) {
 CountingBeeps::CountingBeeps() : m_previous(g_beeps) { setBeepService(this); }
 
 CountingBeeps::~CountingBeeps() { setBeepService(m_previous); }
+
+const QString& appTitle() { return titleStore(); }
+void setAppTitle(const QString& title) { titleStore() = title; }

@@ -54,6 +54,10 @@ class BeepService {
   virtual void beep() = 0;
 };
 
+// The program title: the title of every message box that names none; set once at start.
+const QString& appTitle();
+void setAppTitle(const QString& title);
+
 // Shows a message box through the installed service (a modal QMessageBox by default). An empty
 // title shows the application's display name.
 int MsgBox(const QString& text, int buttons, const QString& title);
