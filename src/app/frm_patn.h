@@ -250,9 +250,8 @@ class frmPatn : public Form {
   void dispChartSample(int i);
   void dispChartCapture();
   void dispChartDiagnosticsEnd();
-  // What BeginFrame and Sample build for Capture: the frame text, the millimetre factor and the
-  // echo search of the frame being drawn.
-  QString m_sWaveCsv;
+  // What BeginFrame and Sample prepare for Capture: the millimetre factor and the echo search of
+  // the frame being drawn.
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
 

@@ -7,7 +7,7 @@
 #include "app/gen_module.h"
 #include "platform/forms/message_service.h"
 
-#include <QTime>
+#include <QDateTime>
 
 namespace {
 
@@ -15,7 +15,18 @@ const QString kOwner = QStringLiteral("frmPatn");
 constexpr int kColAl = 4;
 constexpr int kColData = 5;
 
-QString timeNow() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+// The local time as "HH:MM:SS". Every frame asks twice; the local time is looked up only when
+// the second has changed, which also catches a change of the clock's offset.
+QString timeNow() {
+  static qint64 second = -1;
+  static QString text;
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  if (now != second) {
+    second = now;
+    text = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("HH:mm:ss"));
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -25,13 +36,11 @@ void frmPatn::dispChartDiagnosticsStart() {
 }
 
 void frmPatn::dispChartBeginFrame() {
-  m_sWaveCsv.clear();
   m_echoSearch.emplace(cmbFld[2].Text(), isManualCapture(cmdAUTOMAN.Caption()), bFS);
   m_dMmPerSample = mmPerSample(mGet_Double(txtFld[9].Text()));
 }
 
 void frmPatn::dispChartSample(int i) {
-  appendWaveCsv(m_sWaveCsv, bytScan[i]);
   if (m_echoSearch) m_echoSearch->sample(i, bytScan.data());
 }
 
@@ -61,7 +70,9 @@ void frmPatn::dispChartCapture() {
         report.step([&] { txtALX.setText(fgBR.TextMatrix(fgBR.Row(), kColAl)); });
         break;
       case CaptureAction::WriteData:
-        report.step([&] { fgBR.setTextMatrix(action.nRow, kColData, m_sWaveCsv); });
+        // The frame text of the sample loop, made only for a frame that becomes a reading: the
+        // frame does not change while it is drawn.
+        report.step([&] { fgBR.setTextMatrix(action.nRow, kColData, waveCsv(bytScan.data())); });
         break;
       case CaptureAction::Beep:
         for (int n = 0; n < action.nBeeps; ++n) report.step([] { Beep(); });

@@ -165,4 +165,24 @@ TEST(ReceiveTimerUnplugged, OneReportThenTheLinkIsStopped) {
   }
 }
 
+// A de-freeze whose reopen fails leaves the scan running on a closed port: the next tick reports
+// that once and stops the link, instead of a report every 10 ms.
+TEST_F(ReceiveTimerTest, AScanLeftOnAClosedPortIsStoppedAfterOneReport) {
+  w.line->openFails = true;
+  form().cmdFREEZEDE.click();  // de-freeze right after Start: the reopen fails
+  ASSERT_EQ(w.reportCount(), 1);
+  EXPECT_EQ(w.messages.shown[0].title, QStringLiteral("Hardware Failure"));
+  ASSERT_FALSE(form().MSComm.PortOpen());
+  ASSERT_TRUE(form().tmrMain.Enabled());
+
+  form().tmrMain.fire();
+  form().tmrMain.fire();
+  ASSERT_EQ(w.reportCount(), 2);
+  EXPECT_TRUE(w.messages.shown[1].text.endsWith(
+      QStringLiteral("in Vantaro Tessel2E.frmPatn.tmrMain_Timer at line 30")));
+  EXPECT_EQ(form().cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_FALSE(form().tmrMain.Enabled());
+  EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Close"));
+}
+
 }  // namespace
