@@ -137,7 +137,7 @@ class GraphTrace {
   PictureTrace m_traces[2];
 };
 
-// Stored values beyond what an integer coordinate can take are an overflow, as on the original.
+// A stored value too large for a pixel coordinate is an overflow.
 double checkedY(double y) {
   if (!(std::fabs(y) <= 32767 + G::kBaseLine))
     throw RuntimeError(RuntimeErrors::kOverflow, QStringLiteral("Overflow"));
