@@ -2,6 +2,7 @@
 #include "app/frm_patn.h"
 
 #include "app/wrapped_caption.h"
+#include "platform/forms/message_service.h"
 #include "platform/forms/twips.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ constexpr FieldDesign kFields[21] = {
 frmPatn::frmPatn(const EditionProfile& profile, QString programFolder)
     : m_profile(profile), m_programFolder(std::move(programFolder)) {
   if (m_programFolder.isEmpty()) m_programFolder = QCoreApplication::applicationDirPath();
+  setAppTitle(m_profile.sAppTitle);
   MSComm.setProgramFolder(m_programFolder);
   buildLayout();
   wireEvents();

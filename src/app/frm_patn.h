@@ -101,7 +101,7 @@ class frmPatn : public Form {
   Label lblFld[2];
   Label lblName[30];  // field captions; 19 and 24 are the IOL power captions
   Label lblUnit[2];
-  Label Label10[6];   // "E" markers of the lens-constant fields 10 to 15
+  Label Label10[6];  // "E" markers of the lens-constant fields 10 to 15
   Label lblA0[2];
   Label lblA1[2];
   Label lblA2[2];
@@ -197,6 +197,10 @@ class frmPatn : public Form {
   void cmdIMMCONTAC_Click();
   void cmdTGC_Click();
   void cmdAgeCompensation_Click();
+  // Probe link (acquisition/window/probe_link.cpp): the line settings and port number that the
+  // Settings lists give, as Start hands them to the serial control.
+  QString linkSettings() const;
+  short linkPort() const;
 
   // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
   void disp_chart();

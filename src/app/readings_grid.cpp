@@ -40,10 +40,15 @@ void frmPatn::fgBR_KeyDown(int& KeyCode, int) {
   cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
 
   // The stream resumes on the port and line settings the serial control holds (those of the
-  // last Start). A port that cannot be opened is reported; the scan button then reads
+  // last Start). Before any Start it holds only its initial values, so it takes the Settings
+  // panel's then. A port that cannot be opened is reported; the scan button then reads
   // "&Stop Scan", so its next press completes the stop.
   if (MSComm.PortOpen()) return;
   ErrorReport report(kOwner, QStringLiteral("fgBR_KeyDown"));
+  if (!bCommStarted) {
+    report.step([&] { MSComm.setCommPort(linkPort()); });
+    report.step([&] { MSComm.setSettings(linkSettings()); });
+  }
   if (!report.step([&] { MSComm.setPortOpen(true); })) return;
   report.step([&] { MSComm.Output(sENQ); });
   report.step([&] { tmrMain.setEnabled(true); });

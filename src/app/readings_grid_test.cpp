@@ -80,6 +80,17 @@ TEST_F(ReadingsGridTest, DeleteEmptiesTheRowAndResumesTheStream) {
   form.tmrMain.setEnabled(false);
 }
 
+TEST_F(ReadingsGridTest, DeleteBeforeAnyStartUsesTheSettingsPanelsLine) {
+  form.cmbBaudRate.setText(QStringLiteral("230400"));
+  form.cmbPort.setText(QStringLiteral("3"));
+  pressDelete(4);
+  EXPECT_EQ(form.MSComm.CommPort(), 3);
+  EXPECT_EQ(form.MSComm.Settings(), QStringLiteral("230400,N,8,1"));
+  EXPECT_EQ(line->settings.baudRate, 230400);
+  EXPECT_EQ(line->takeWritten(), QByteArray("\x05"));
+  form.tmrMain.setEnabled(false);
+}
+
 TEST_F(ReadingsGridTest, DeleteOnAnOpenPortOnlyMarksTheRow) {
   form.MSComm.setPortOpen(true);
   pressDelete(2);

@@ -114,14 +114,11 @@ void startScan(frmPatn& w, LinkErrorHandler& on) {
   on.line(400, [&] { setStatus(w, kClosed); });
   on.line(410, [&] { w.lblStatus.setForeColor(OleColors::kRed); });
   QString settings;
-  on.line(420, [&] { settings = w.cmbBaudRate.Text() + QLatin1Char(','); });
-  on.line(430, [&] { settings += w.cmbParity.Text().left(1) + QLatin1Char(','); });
-  on.line(440, [&] { settings += w.cmbDataBit.Text() + QLatin1Char(','); });
-  on.line(450, [&] { settings += w.cmbStopBit.Text(); });
+  on.line(420, [&] { settings = w.linkSettings(); });
   on.line(460, [&] {
     if (w.MSComm.PortOpen()) w.MSComm.setPortOpen(false);
   });
-  on.line(470, [&] { w.MSComm.setCommPort(portNumber(w.cmbPort.Text())); });
+  on.line(470, [&] { w.MSComm.setCommPort(w.linkPort()); });
   on.line(480, [&] {
     w.MSComm.setSettings(settings);
     w.MSComm.setHandshaking(0);
@@ -161,6 +158,13 @@ void stopScan(frmPatn& w, LinkErrorHandler& on) {
 
 }  // namespace
 
+QString frmPatn::linkSettings() const {
+  return cmbBaudRate.Text() + QLatin1Char(',') + cmbParity.Text().left(1) + QLatin1Char(',') +
+         cmbDataBit.Text() + QLatin1Char(',') + cmbStopBit.Text();
+}
+
+short frmPatn::linkPort() const { return portNumber(cmbPort.Text()); }
+
 void frmPatn::cmdStartComm_Click() {
   LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
   bool start = false;
@@ -178,14 +182,11 @@ void frmPatn::Start_Comm() {
   on.line(0, [&] { bScanOn = true; });
   on.line(0, [&] { setStatus(*this, kClosed); });
   QString settings;
-  on.line(0, [&] { settings = cmbBaudRate.Text() + QLatin1Char(','); });
-  on.line(0, [&] { settings += cmbParity.Text().left(1) + QLatin1Char(','); });
-  on.line(0, [&] { settings += cmbDataBit.Text() + QLatin1Char(','); });
-  on.line(0, [&] { settings += cmbStopBit.Text(); });
+  on.line(0, [&] { settings = linkSettings(); });
   on.line(0, [&] {
     if (MSComm.PortOpen()) MSComm.setPortOpen(false);
   });
-  on.line(0, [&] { MSComm.setCommPort(portNumber(cmbPort.Text())); });
+  on.line(0, [&] { MSComm.setCommPort(linkPort()); });
   on.line(0, [&] { MSComm.setSettings(settings); });
   on.line(0, [&] { MSComm.setInputLen(0); });
   bool closed = false;
