@@ -1,7 +1,6 @@
 // frmPatn: the window's controls at their places, their design values, and the event wiring.
 #include "app/frm_patn.h"
 
-#include "app/wrapped_caption.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/twips.h"
 
@@ -156,8 +155,6 @@ void frmPatn::buildLayout() {
     if (auto* frame = dynamic_cast<Frame*>(control);
         frame && frame != &FraCommunicationSettings && frame != &Frame1 && frame != &Frame2)
       frame->widget()->setAutoFillBackground(true);
-  for (Control* control : m_controls)
-    if (auto* button = dynamic_cast<CommandButton*>(control)) wrapButtonCaption(*button);
 
   tmrMain.setInterval(10);
   tmrMain.setEnabled(false);

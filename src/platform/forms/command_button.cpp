@@ -2,12 +2,14 @@
 
 #include "platform/forms/event_errors.h"
 #include "platform/forms/system_colors.h"
+#include "platform/forms/wrapped_caption.h"
 
 #include <QPushButton>
 
 CommandButton::CommandButton() : Control(new QPushButton) {
   // Enter presses the focused button, as Space does.
   button()->setAutoDefault(true);
+  wrapButtonCaption(button());
   QObject::connect(button(), &QPushButton::clicked, widget(), [this] {
     if (onClick) runEventHandler([this] { onClick(); });
   });

@@ -1,7 +1,5 @@
 // Button captions that wrap: the button's own painting, with the caption laid out in lines.
-#include "app/wrapped_caption.h"
-
-#include "platform/forms/command_button.h"
+#include "platform/forms/wrapped_caption.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -50,7 +48,6 @@ class WrappedCaptionPainter : public QObject {
 
 }  // namespace
 
-void wrapButtonCaption(CommandButton& button) {
-  QWidget* widget = button.widget();
-  widget->installEventFilter(new WrappedCaptionPainter(widget));
+void wrapButtonCaption(QPushButton* button) {
+  button->installEventFilter(new WrappedCaptionPainter(button));
 }
