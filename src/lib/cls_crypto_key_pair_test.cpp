@@ -107,7 +107,7 @@ TEST_F(KeyPair, ImportNeedsOneOfTheBlobs) {
   const RuntimeError error = raised([&] { m_crypto.Import_KeyPair(QStringLiteral("pw"), false); });
   EXPECT_EQ(error.number(), -2147221503);
   EXPECT_EQ(error.description(), "One of the ValueXXXKey properties must hold a valid key");
-  // The pair and its spec are untouched: encryption still finds the exchange pair.
+  // The pair and its keySpec are untouched: encryption still finds the exchange pair.
   const QByteArray cipher = m_crypto.EncryptString_KeyPair("still here");
   EXPECT_EQ(m_crypto.DecryptString_KeyPair(cipher), "still here");
 }

@@ -115,8 +115,10 @@ Handles& handles() {
 constexpr DWORD kKeyFlagMask = CRYPT_EXPORTABLE | CRYPT_NO_SALT;
 constexpr DWORD kSilent = 0x40;
 
-bool validKeySpec(DWORD spec) { return spec == AT_KEYEXCHANGE || spec == AT_SIGNATURE; }
-ALG_ID algOfSpec(DWORD spec) { return spec == AT_KEYEXCHANGE ? CALG_RSA_KEYX : CALG_RSA_SIGN; }
+bool validKeySpec(DWORD keySpec) { return keySpec == AT_KEYEXCHANGE || keySpec == AT_SIGNATURE; }
+ALG_ID algOfSpec(DWORD keySpec) {
+  return keySpec == AT_KEYEXCHANGE ? CALG_RSA_KEYX : CALG_RSA_SIGN;
+}
 DWORD specOfAlg(ALG_ID alg) { return alg == CALG_RSA_KEYX ? AT_KEYEXCHANGE : AT_SIGNATURE; }
 
 // Copies a parameter value out under the usual length protocol.
@@ -176,26 +178,26 @@ KeyPtr newRsaKey(const ProviderPtr& provider, ALG_ID alg, std::shared_ptr<const 
   return key;
 }
 
-// Stores a key pair as the context's pair of that spec.
-bool storeKeyPair(ProviderState& provider, DWORD spec, const std::shared_ptr<const RsaKey>& rsa,
+// Stores a key pair as the context's pair of that key spec.
+bool storeKeyPair(ProviderState& provider, DWORD keySpec, const std::shared_ptr<const RsaKey>& rsa,
                   bool exportable) {
   if (provider.verifyContext) {
-    provider.memoryKeys[spec] = keystore::StoredKey{rsa, exportable};
+    provider.memoryKeys[keySpec] = keystore::StoredKey{rsa, exportable};
     return true;
   }
-  const keystore::Result r = keystore::saveKeyPair(provider.container, spec, *rsa, exportable);
+  const keystore::Result r = keystore::saveKeyPair(provider.container, keySpec, *rsa, exportable);
   return r == keystore::Result::Ok || fail(failureOf(r));
 }
 
-// The context's key pair of a spec; fails with NTE_NO_KEY when there is none.
-bool loadKeyPair(ProviderState& provider, DWORD spec, keystore::StoredKey& out) {
+// The context's key pair of a key spec; fails with NTE_NO_KEY when there is none.
+bool loadKeyPair(ProviderState& provider, DWORD keySpec, keystore::StoredKey& out) {
   if (provider.verifyContext) {
-    auto it = provider.memoryKeys.find(spec);
+    auto it = provider.memoryKeys.find(keySpec);
     if (it == provider.memoryKeys.end()) return fail(NTE_NO_KEY);
     out = it->second;
     return true;
   }
-  const keystore::Result r = keystore::loadKeyPair(provider.container, spec, out);
+  const keystore::Result r = keystore::loadKeyPair(provider.container, keySpec, out);
   if (r == keystore::Result::Missing) return fail(NTE_NO_KEY);
   return r == keystore::Result::Ok || fail(failureOf(r));
 }
@@ -372,18 +374,18 @@ bool CryptGenKey(HCRYPTPROV hProv, ALG_ID Algid, DWORD dwFlags, HCRYPTKEY* phKey
     return true;
   }
 
-  DWORD spec = 0;
-  if (Algid == AT_KEYEXCHANGE || Algid == CALG_RSA_KEYX) spec = AT_KEYEXCHANGE;
-  if (Algid == AT_SIGNATURE || Algid == CALG_RSA_SIGN) spec = AT_SIGNATURE;
-  if (spec == 0) return fail(NTE_BAD_ALGID);
+  DWORD keySpec = 0;
+  if (Algid == AT_KEYEXCHANGE || Algid == CALG_RSA_KEYX) keySpec = AT_KEYEXCHANGE;
+  if (Algid == AT_SIGNATURE || Algid == CALG_RSA_SIGN) keySpec = AT_SIGNATURE;
+  if (keySpec == 0) return fail(NTE_BAD_ALGID);
   const DWORD bits = requested == 0 ? kRsaDefaultBits : requested;
   if (bits < RsaKey::kMinBits || bits > RsaKey::kMaxBits || bits % 8 != 0) {
     return fail(NTE_BAD_FLAGS);
   }
   std::shared_ptr<const RsaKey> rsa = RsaKey::generate(bits);
   if (!rsa) return fail(NTE_FAIL);
-  if (!storeKeyPair(*provider, spec, rsa, exportable)) return false;
-  *phKey = handles().addKey(newRsaKey(provider, algOfSpec(spec), rsa, exportable));
+  if (!storeKeyPair(*provider, keySpec, rsa, exportable)) return false;
+  *phKey = handles().addKey(newRsaKey(provider, algOfSpec(keySpec), rsa, exportable));
   return true;
 }
 

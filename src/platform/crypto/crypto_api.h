@@ -8,7 +8,7 @@
 //
 // The provider's own choices:
 // - Key containers persist per user: one folder per container (mode 0700) in the key-container
-//   folder, holding one file per key spec (mode 0600) with the key pair as a PKCS #1 DER key.
+//   folder, holding one file per key keySpec (mode 0600) with the key pair as a PKCS #1 DER key.
 //   The folder defaults to <generic data folder>/vantaro-tessel/key-containers and can be set
 //   with setKeyContainerFolder(). A null or empty container name means the container "Default".
 //   A context acquired with CRYPT_VERIFYCONTEXT has no container: its key pairs live in memory.
@@ -35,7 +35,7 @@
 // - Signatures are PKCS #1 v1.5 over the SHA-1 DigestInfo, little-endian like the blobs. The
 //   description text of CryptSignHashA and CryptVerifySignatureA is accepted and not used.
 // - A key pair generated or imported with its private part in a context with a container
-//   replaces that container's key pair of its spec (AT_KEYEXCHANGE for CALG_RSA_KEYX,
+//   replaces that container's key pair of its keySpec (AT_KEYEXCHANGE for CALG_RSA_KEYX,
 //   AT_SIGNATURE for CALG_RSA_SIGN).
 #pragma once
 

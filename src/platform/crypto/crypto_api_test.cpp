@@ -218,7 +218,8 @@ TEST_F(Provider, CallsOnHandlesThatDoNotExistFail) {
        NTE_BAD_KEY},
       {"CryptCreateHash of MD5", [&] { return CryptCreateHash(m_prov, 0x8003, 0, 0, &hash); },
        NTE_BAD_ALGID},
-      {"CryptGetUserKey of spec 0", [&] { return CryptGetUserKey(m_prov, 0, &key); }, NTE_BAD_KEY},
+      {"CryptGetUserKey of keySpec 0", [&] { return CryptGetUserKey(m_prov, 0, &key); },
+       NTE_BAD_KEY},
       {"CryptGetUserKey of an empty container",
        [&] { return CryptGetUserKey(m_prov, AT_KEYEXCHANGE, &key); }, NTE_NO_KEY},
   };

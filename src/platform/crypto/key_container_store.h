@@ -31,7 +31,7 @@ struct StoredKey {
 // keySpec 1 (exchange) or 2 (signature). The file is written whole, mode 0600.
 Result saveKeyPair(const QByteArray& name, std::uint32_t keySpec, const RsaKey& key,
                    bool exportable);
-// Missing when the container holds no key pair of that spec.
+// Missing when the container holds no key pair of that keySpec.
 Result loadKeyPair(const QByteArray& name, std::uint32_t keySpec, StoredKey& out);
 
 }  // namespace keystore
