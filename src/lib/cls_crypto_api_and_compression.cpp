@@ -1,11 +1,8 @@
 // clsCryptoAPIandCompression: properties, the session and password-mode encryption.
 #include "lib/cls_crypto_api_and_compression.h"
 
-#include <QFileInfo>
-
 #include "lib/crypto_hash_guard.h"
 #include "lib/trailer_file.h"
-#include "lib/whole_file.h"
 #include "platform/crypto/secure_wipe.h"
 #include "platform/forms/runtime_error.h"
 
@@ -163,22 +160,15 @@ void clsCryptoAPIandCompression::DecryptByteArray(QByteArray& bytes, const QStri
 void clsCryptoAPIandCompression::EncryptFile(const QString& sourcePath,
                                              const QString& destinationPath,
                                              const QString& password) {
-  m_ValueSALT.clear();
-  QByteArray bytes = readWholeFile(sourcePath, source());
-  EncryptByteArray(bytes, password);
-  const QByteArray file = joinTrailerFile(bytes, m_ValueSALT, source());
-  deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, file, source());
+  writeTrailerFile(
+      sourcePath, destinationPath, m_ValueSALT,
+      [&](QByteArray& bytes) { EncryptByteArray(bytes, password); }, source());
 }
 
 void clsCryptoAPIandCompression::DecryptFile(const QString& sourcePath,
                                              const QString& destinationPath,
                                              const QString& password) {
-  m_ValueSALT.clear();
-  TrailerFileParts parts = splitTrailerFile(readWholeFile(sourcePath, source()), source());
-  m_ValueSALT = parts.trailer;
-  DecryptByteArray(parts.payload, password);
-  const QFileInfo destination(destinationPath);
-  if (destination.exists() && destination.size() > 0) deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, parts.payload, source());
+  readTrailerFile(
+      sourcePath, destinationPath, m_ValueSALT,
+      [&](QByteArray& bytes) { DecryptByteArray(bytes, password); }, source());
 }

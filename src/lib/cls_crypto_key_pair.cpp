@@ -1,10 +1,7 @@
 // clsCryptoAPIandCompression: key pairs, key-pair encryption, signatures and the provider list.
-#include <QFileInfo>
-
 #include "lib/cls_crypto_api_and_compression.h"
 #include "lib/crypto_hash_guard.h"
 #include "lib/trailer_file.h"
-#include "lib/whole_file.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/runtime_error.h"
 
@@ -154,23 +151,16 @@ void clsCryptoAPIandCompression::DecryptByteArray_KeyPair(QByteArray& bytes) {
 
 void clsCryptoAPIandCompression::EncryptFile_KeyPair(const QString& sourcePath,
                                                      const QString& destinationPath) {
-  m_ValueSessionKey.clear();
-  QByteArray bytes = readWholeFile(sourcePath, source());
-  EncryptByteArray_KeyPair(bytes);
-  const QByteArray file = joinTrailerFile(bytes, m_ValueSessionKey, source());
-  deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, file, source());
+  writeTrailerFile(
+      sourcePath, destinationPath, m_ValueSessionKey,
+      [&](QByteArray& bytes) { EncryptByteArray_KeyPair(bytes); }, source());
 }
 
 void clsCryptoAPIandCompression::DecryptFile_KeyPair(const QString& sourcePath,
                                                      const QString& destinationPath) {
-  m_ValueSessionKey.clear();
-  TrailerFileParts parts = splitTrailerFile(readWholeFile(sourcePath, source()), source());
-  m_ValueSessionKey = parts.trailer;
-  DecryptByteArray_KeyPair(parts.payload);
-  const QFileInfo destination(destinationPath);
-  if (destination.exists() && destination.size() > 0) deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, parts.payload, source());
+  readTrailerFile(
+      sourcePath, destinationPath, m_ValueSessionKey,
+      [&](QByteArray& bytes) { DecryptByteArray_KeyPair(bytes); }, source());
 }
 
 QByteArray clsCryptoAPIandCompression::SignValidate_KeyPair(const QByteArray& text, bool sign) {
@@ -224,23 +214,16 @@ QByteArray clsCryptoAPIandCompression::ValidateString_KeyPair(const QByteArray& 
 
 void clsCryptoAPIandCompression::SignFile_KeyPair(const QString& sourcePath,
                                                   const QString& destinationPath) {
-  m_ValueSignature.clear();
-  QByteArray bytes = readWholeFile(sourcePath, source());
-  SignByteArray_KeyPair(bytes);
-  const QByteArray file = joinTrailerFile(bytes, m_ValueSignature, source());
-  deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, file, source());
+  writeTrailerFile(
+      sourcePath, destinationPath, m_ValueSignature,
+      [&](QByteArray& bytes) { SignByteArray_KeyPair(bytes); }, source());
 }
 
 void clsCryptoAPIandCompression::ValidateFile_KeyPair(const QString& sourcePath,
                                                       const QString& destinationPath) {
-  m_ValueSignature.clear();
-  TrailerFileParts parts = splitTrailerFile(readWholeFile(sourcePath, source()), source());
-  m_ValueSignature = parts.trailer;
-  ValidateByteArray_KeyPair(parts.payload);
-  const QFileInfo destination(destinationPath);
-  if (destination.exists() && destination.size() > 0) deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, parts.payload, source());
+  readTrailerFile(
+      sourcePath, destinationPath, m_ValueSignature,
+      [&](QByteArray& bytes) { ValidateByteArray_KeyPair(bytes); }, source());
 }
 
 QString clsCryptoAPIandCompression::ListAvailableProviders() {

@@ -4,19 +4,20 @@
 #include <QByteArray>
 #include <QString>
 
-inline constexpr int kMaxTrailerLength = 255;
-// Raised for a trailer that the length byte cannot hold.
-inline constexpr long kTrailerTooLongError = 5;  // invalid procedure call or argument
+#include <functional>
 
-struct TrailerFileParts {
-  QByteArray payload;
-  QByteArray trailer;
-};
+// Writes the TrailerFile of a source file. `trailer` is emptied, the whole source is read, and
+// `encode` turns its bytes into the payload (filling `trailer` on the way); then the destination
+// is deleted and written. A trailer longer than 255 bytes raises error 5 before the destination
+// is touched. File errors are raised as readWholeFile and writeWholeFile raise them.
+void writeTrailerFile(const QString& sourcePath, const QString& destinationPath,
+                      QByteArray& trailer, const std::function<void(QByteArray&)>& encode,
+                      const QString& source);
 
-// payload, trailer, one byte holding the trailer's length. A trailer longer than 255 bytes
-// raises error 5 (nothing is written by callers that join before they write).
-QByteArray joinTrailerFile(const QByteArray& payload, const QByteArray& trailer,
-                           const QString& source);
-// Splits a file's bytes. Raises 62 for an empty file and 321 when the last byte counts more
-// bytes than stand before it.
-TrailerFileParts splitTrailerFile(const QByteArray& file, const QString& source);
+// Reads a TrailerFile. `trailer` is emptied, the whole source is read, its trailer goes into
+// `trailer`, and `decode` turns the payload into the destination's bytes; then a non-empty
+// destination is deleted and the destination written. An empty source raises 62 and one whose
+// last byte counts more bytes than stand before it raises 321; like a raise out of `decode`,
+// both leave the destination untouched.
+void readTrailerFile(const QString& sourcePath, const QString& destinationPath, QByteArray& trailer,
+                     const std::function<void(QByteArray&)>& decode, const QString& source);
