@@ -94,15 +94,16 @@ qint32 clsCryptoAPIandCompression::DecompressFile(const QString& sourcePath,
   }
   const auto length = static_cast<qint32>(header);
   QByteArray bytes = file.mid(kHeaderLength);
+  qint32 code = Z_DATA_ERROR;
   // A length no stream of this size can give is not believed: nothing is allocated or written.
   if (length < 0 || length > kLargestInflateRatio * bytes.size()) {
     ValueDecompressedSize(length);
     ValueCompressedSize(static_cast<qint32>(bytes.size()));
-    return Z_DATA_ERROR;
+  } else {
+    code = DecompressByteArray(bytes, length);
+    deleteFileIgnoringErrors(destinationPath);
+    writeWholeFile(destinationPath, bytes, source());
   }
-  const qint32 code = DecompressByteArray(bytes, length);
-  deleteFileIgnoringErrors(destinationPath);
-  writeWholeFile(destinationPath, bytes, source());
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
   return code;
 }

@@ -1,6 +1,7 @@
 // zlib compression of byte arrays, strings and files by clsCryptoAPIandCompression.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -165,6 +166,28 @@ TEST_F(CompressedFile, LengthsNoStreamCanHoldAreRefusedWithoutWriting) {
   writeFile("edge.z", littleEndian(1032u * c) + stream);
   EXPECT_EQ(m_zip.DecompressFile(path("edge.z"), path("edge.bin")), Z_OK);
   EXPECT_EQ(readFile("edge.bin"), QByteArray("x").repeated(100));
+}
+
+TEST_F(CompressedFile, DecompressionLetsPendingEventsRunBeforeReturning) {
+  int argc = 1;
+  char name[] = "compression_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  QByteArray stream("payload");
+  ASSERT_EQ(m_zip.CompressByteArray(stream, 6), Z_OK);
+  writeFile("good.z", littleEndian(7) + stream);
+  writeFile("refused.z", littleEndian(0xFFFFFFFFu) + stream);
+  const struct {
+    const char* file;
+    qint32 code;
+  } cases[] = {{"good.z", Z_OK}, {"refused.z", Z_DATA_ERROR}};
+  for (const auto& c : cases) {
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        &app, [&] { ran = true; }, Qt::QueuedConnection);
+    EXPECT_EQ(m_zip.DecompressFile(path(c.file), path("out.bin")), c.code) << c.file;
+    EXPECT_TRUE(ran) << c.file;
+  }
 }
 
 TEST_F(CompressedFile, MissingEmptyOrShortSourcesRaiseBeforeWriting) {
