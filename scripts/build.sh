@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
-if [ ! -f build/CMakeCache.txt ]; then
+# Configure when there is no build yet, or when an earlier configure stopped before it was done.
+if [ ! -f build/CMakeCache.txt ] || { [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; }; then
   cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build build --parallel "$(nproc)"
