@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -325,6 +326,19 @@ TEST_F(MSCommOnPty, ABusyOrNonSerialDeviceIsAFailedOpen) {
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), m_far.portPath(7)));
   second.setCommPort(7);
   EXPECT_EQ(errorOf([&] { second.setPortOpen(true); }), 8010);
+}
+
+TEST_F(MSCommOnPty, ATerminalNodeWithNothingBehindItIsAnInvalidPort) {
+  // A pseudo-terminal that was never unlocked answers its open with EIO, as a serial port slot
+  // without a UART does.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(::ptsname(master)), m_far.portPath(8)));
+  m_comm.setCommPort(8);
+  EXPECT_EQ(errorOf([&] { m_comm.setPortOpen(true); }), 8002);
+  EXPECT_FALSE(m_comm.PortOpen());
+  ::close(master);
 }
 
 TEST_F(MSCommOnPty, ClosingReleasesTheLineForTheNextUser) {

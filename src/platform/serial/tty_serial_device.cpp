@@ -116,8 +116,10 @@ SerialDevice::OpenResult TtySerialDevice::open(const SerialSettings& settings, i
   if (fd < 0) {
     const int e = errno;
     setErrno("open");
-    return (e == ENOENT || e == ENOTDIR || e == ENODEV || e == ENXIO) ? OpenResult::NoDevice
-                                                                      : OpenResult::Failed;
+    // EIO: the node is there but nothing answers behind it, as a /dev/ttyS slot without a UART.
+    return (e == ENOENT || e == ENOTDIR || e == ENODEV || e == ENXIO || e == EIO)
+               ? OpenResult::NoDevice
+               : OpenResult::Failed;
   }
   if (!::isatty(fd)) {
     m_error = QStringLiteral("%1 is not a serial device").arg(m_path);
@@ -132,8 +134,7 @@ SerialDevice::OpenResult TtySerialDevice::open(const SerialSettings& settings, i
   }
   m_fd = fd;
   if (!configure(settings, handshaking)) {
-    ::close(m_fd);
-    m_fd = -1;
+    close();  // also gives up the exclusive flag, or the line stays busy for everyone
     return OpenResult::Failed;
   }
   ::tcflush(m_fd, TCIOFLUSH);
