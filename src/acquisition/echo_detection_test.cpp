@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@ struct Span {
   uint8_t value;
 };
 
-Buffer makeFrame(std::initializer_list<Span> spans) {
+Buffer makeFrame(const std::vector<Span>& spans) {
   Buffer frame{};
   for (const Span& s : spans)
     for (int i = s.first; i <= s.last; ++i) frame[i] = s.value;
@@ -81,6 +82,8 @@ std::vector<EchoCase> echoCases() {
       {"no rise after echo 2, a later candidate in gate 3",
        with(kThreeEchoes, {{294, 299, 180}, {350, 350, 255}}),
        "Normal", false, false, 3, {40, 120, 350}, 3, 0},
+      {"aphakic with echo 2 takes only the rise test", with(kThreeEchoes, {{294, 299, 180}}),
+       "Aphakic", false, false, 2, {40, 120, 0}, 3, 0},
       {"later candidates leave the echoes", with(kThreeEchoes, {{400, 401, 255}, {180, 180, 255}}),
        "Normal", false, false, 3, {40, 120, 300}, 3, 1},
       {"pseudophakic skips gate 2", with(kThreeEchoes, {{130, 160, 255}}),
@@ -110,13 +113,13 @@ std::vector<EchoCase> echoCases() {
   // clang-format on
 }
 
+void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
+
 class EchoDetectionTest : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(EchoDetectionTest, FindsTheEchoesOfTheFrame) {
   const EchoCase& c = GetParam();
-  Buffer frame{};
-  for (const Span& s : c.spans)
-    for (int i = s.first; i <= s.last; ++i) frame[i] = s.value;
+  const Buffer frame = makeFrame(c.spans);
   const EchoResult r = detectEchoes(frame.data(), QString::fromLatin1(c.eyeType), c.manual, c.fs);
   EXPECT_EQ(r.nEcho, c.nEcho);
   EXPECT_EQ(r.nEchoPos, c.positions);

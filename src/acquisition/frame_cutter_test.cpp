@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ std::vector<CutCase> cutCases() {
   // clang-format on
 }
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 class CutChunkTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutChunkTest, YieldsTheFramesOfTheChunk) {
@@ -133,6 +136,25 @@ TEST(CutChunk, LeadingSpacesOfTheChunkShiftTheFirstFrameOnly) {
   }
   EXPECT_TRUE(cut.frames[0].bStatusZero);
   EXPECT_FALSE(cut.frames[1].bStatusZero);
+}
+
+TEST(CutChunk, OnlySpacesAreTrimmed) {
+  // Tabs, line breaks and NUL are sample values like any other: they count towards the lengths.
+  const std::string breaks = "\r\n\t";
+  const ChunkCut shortCut = cutChunk(QByteArrayView(breaks.data(), breaks.size()), true);
+  EXPECT_FALSE(shortCut.bBlank);
+  EXPECT_EQ(shortCut.nTrimmedLength, 3);
+  EXPECT_TRUE(shortCut.bTooShort);
+
+  // The second piece holds a tab and 510 characters: 511 counted, so it is a frame whose first
+  // sample is the tab.
+  const std::string chunk = frame(511, 40) + '\t' + frameBody(510, 50, 0) + kEtx + '\n';
+  const ChunkCut cut = cutChunk(QByteArrayView(chunk.data(), chunk.size()), true);
+  EXPECT_EQ(cut.nTrimmedLength, 1025);
+  ASSERT_EQ(cut.frames.size(), 2u);
+  EXPECT_EQ(cut.frames[1].samples[0], '\t');
+  for (int j = 1; j < 500; ++j) ASSERT_EQ(cut.frames[1].samples[j], sampleAt(50, j - 1)) << j;
+  EXPECT_TRUE(cut.frames[1].bStatusZero);
 }
 
 }  // namespace

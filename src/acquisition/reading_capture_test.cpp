@@ -9,6 +9,18 @@
 
 namespace {
 
+// A three-echo frame of a "Normal" eye at 1548 m/s on an open link.
+CaptureInputs normalEyeFrame(const CaptureCounters& counters) {
+  CaptureInputs in;
+  in.bLinkClosed = false;
+  in.nEcho = 3;
+  in.nEchoPos = {40, 120, 300};
+  in.sEyeType = QStringLiteral("Normal");
+  in.dMmPerSample = mmPerSample(1548);
+  in.counters = counters;
+  return in;
+}
+
 // Carries out capture plans the way the main window does, on a grid of ten reading rows.
 class CaptureWindow : public ::testing::Test {
  protected:
@@ -28,16 +40,12 @@ class CaptureWindow : public ::testing::Test {
   // One drawn frame with the given echo count; the FS flag is the frame's status.
   void frame(short nEcho = 3, bool fs = false) {
     if (fs) counters.bFS = true;
-    CaptureInputs in;
+    CaptureInputs in = normalEyeFrame(counters);
     in.bLinkClosed = linkClosed;
     in.bSingleReading = single;
     in.bManualCapture = manual;
     in.nEcho = nEcho;
-    in.nEchoPos = {40, 120, 300};
     in.sEyeType = eyeType;
-    in.dMmPerSample = mmPerSample(1548);
-    in.dCalibFactor = 0;
-    in.counters = counters;
     const CapturePlan plan = planCapture(in);
     const QString sWaveCsv = QStringLiteral("frame %1").arg(++frames);
     for (const CaptureAction& a : plan.actions) {
@@ -117,13 +125,7 @@ TEST_F(CaptureWindow, FourteenFramesFillTenRowsAndStop) {
 
 TEST_F(CaptureWindow, OrderOfOneAutomaticCapture) {
   counters.nHits = 4;
-  CaptureInputs in;
-  in.bLinkClosed = false;
-  in.nEcho = 3;
-  in.nEchoPos = {40, 120, 300};
-  in.sEyeType = QStringLiteral("Normal");
-  in.dMmPerSample = mmPerSample(1548);
-  in.counters = counters;
+  const CaptureInputs in = normalEyeFrame(counters);
   std::vector<CaptureAction::Kind> kinds;
   std::vector<short> rowsWritten;
   for (const CaptureAction& a : planCapture(in).actions) {
@@ -239,13 +241,7 @@ TEST_F(CaptureWindow, HitCountHoldsAtItsLargestValue) {
 TEST(CaptureCounters, StepsAfterTheStopActOnTheLiveCounters) {
   // The stop toggles the scan button; when that runs a Start, it resets the counters, and the
   // count that follows in the same capture starts from there.
-  CaptureInputs in;
-  in.bLinkClosed = false;
-  in.nEcho = 3;
-  in.nEchoPos = {40, 120, 300};
-  in.sEyeType = QStringLiteral("Normal");
-  in.dMmPerSample = mmPerSample(1548);
-  in.counters = {9, 0, 20, false};
+  const CaptureInputs in = normalEyeFrame({9, 0, 20, false});
   short nReading = 9, nMeasureRow = 0, nHits = 20;
   bool bFS = false;
   for (const CaptureAction& a : planCapture(in).actions) {

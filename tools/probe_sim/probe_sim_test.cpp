@@ -125,6 +125,30 @@ TEST_F(ProbeSimTest, StreamsFramesFromEnqUntilEot) {
   EXPECT_FALSE(waitForLine("streaming stopped after").isEmpty());
 }
 
+// Started bare, as ./run starts it: a phakic eye on ports/com1 of the folder it runs in.
+TEST_F(ProbeSimTest, WithoutArgumentsPlaysAPhakicEyeOnPortsCom1) {
+  m_sim.setProgram(QStringLiteral(PROBE_SIM_PATH));
+  m_sim.setWorkingDirectory(m_dir.path());
+  m_sim.start();
+  ASSERT_TRUE(m_sim.waitForStarted(kWaitMs));
+  ASSERT_FALSE(waitForLine("linked as ports/com1").isEmpty())
+      << m_sim.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo(linkPath()).symLinkTarget().startsWith(QLatin1String("/dev/pts/")));
+
+  openPort();
+  send('\x05');
+  ASSERT_TRUE(readFrames(3));
+  send('\x04');
+  EXPECT_FALSE(waitForLine("streaming stopped after").isEmpty());
+  const ChunkCut cut = cutChunk(QByteArrayView(m_received), true);
+  ASSERT_GE(cut.frames.size(), 3u);
+  for (const ProbeFrame& frame : cut.frames) {
+    std::array<uint8_t, 1001> bytScan{};
+    std::copy(frame.samples.begin(), frame.samples.end(), bytScan.begin());
+    EXPECT_EQ(detectEchoes(bytScan.data(), QStringLiteral("Normal"), false, false).nEcho, 3);
+  }
+}
+
 TEST_F(ProbeSimTest, SendsNothingBeforeEnq) {
   startSimulator();
   openPort();

@@ -68,6 +68,16 @@ TEST_F(CaptureTest, FourteenFramesFillTenRowsAndStopTheScan) {
   EXPECT_EQ(w.reportCount(), 0);
 }
 
+TEST_F(CaptureTest, AFreezeDoesNotHoldTheCapture) {
+  f.cmdFREEZEDE.setCaption(QStringLiteral("&Freeze"));
+  f.cmdFREEZEDE.click();
+  ASSERT_EQ(f.cmdFREEZEDE.Caption(), QStringLiteral("De-&Freeze"));
+  w.receive(repeated(frame, 14));
+  EXPECT_EQ(readingRowsFilled(), 10);
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));
+}
+
 TEST_F(CaptureTest, SingleReadingRewritesRowOneAndNeverStops) {
   f.cmdStartComm.click();  // Stop, switch to single reading, start again
   f.cmdContOnOff.click();

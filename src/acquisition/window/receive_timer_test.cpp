@@ -88,6 +88,22 @@ TEST(ReceiveTimerEditions, AChunkWithAnEarlyEtxYieldsFramesOnlyInEdition11) {
   }
 }
 
+TEST(ReceiveTimerEditions, OnlyTheEditionsWithDiagnosticsWriteTheMessageLabel) {
+  for (const EditionProfile* profile : {&profiles::VantaroTessel2E, &profiles::VantaroTessel}) {
+    SCOPED_TRACE(profile->sDeliverable.toStdString());
+    WindowOnMemoryLine w(*profile);
+    w.start();
+    const QString before = w.form->lblMsg.Caption();
+    w.receive(FrameBytes().set(0, 9));
+    ASSERT_EQ(w.form->bytScan[0], 9);
+    if (profile->bDiagnostics)
+      EXPECT_TRUE(w.form->lblMsg.Caption().startsWith(QStringLiteral("Length = 512, ETX Found ")));
+    else
+      EXPECT_EQ(w.form->lblMsg.Caption(), before);
+    EXPECT_FALSE(w.form->lblMsg.Visible());
+  }
+}
+
 TEST_F(ReceiveTimerTest, AStoppedTickClosesTheLink) {
   form().txtRecieve.setText(QStringLiteral("log"));
   form().cmdStartComm.setCaption(QStringLiteral("&Start Scan"));
@@ -140,7 +156,9 @@ TEST(ReceiveTimerUnplugged, OneReportThenTheLinkIsStopped) {
     w.start();
     SlowOperator operatorAtTheBox;
     w.line->vanish();
-    QTest::qWait(300);  // the real timer ticks
+    // The real timer ticks until the lost port stops the link; its box holds the ticks meanwhile.
+    frmPatn& f = *w.form;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.tmrMain.Enabled(); }, 10000));
 
     ASSERT_EQ(operatorAtTheBox.shown.size(), 1u);
     const QString where = QStringLiteral("in %1.frmPatn.tmrMain_Timer at line %2")
@@ -148,7 +166,6 @@ TEST(ReceiveTimerUnplugged, OneReportThenTheLinkIsStopped) {
                               .arg(profile->bReceiveLineNumbers ? 30 : 0);
     EXPECT_TRUE(operatorAtTheBox.shown[0].text.endsWith(where))
         << operatorAtTheBox.shown[0].text.toStdString();
-    frmPatn& f = *w.form;
     EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
     EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Close"));
     EXPECT_EQ(f.lblStatus.ForeColor(), OleColors::kRed);
