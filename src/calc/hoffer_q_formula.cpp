@@ -21,7 +21,7 @@ IolFrameResult hofferQFrame(LensType, double aConstant, const IolInputs& in, dou
   Statements statements;
   const double al = in.ALin;
   const double k = in.K;
-  const double pAcd = 0.58357 * aConstant - 63.896;
+  const double pAcd = acdConstant(aConstant);
   // The limited length places the lens only; the optics use the measured length.
   const double l = std::clamp(al, 18.5, 31.0);
   const double m = l <= 23 ? 1 : -1;

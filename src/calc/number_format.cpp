@@ -102,10 +102,4 @@ QString generalNumber(double x) {
   return QString::fromLatin1(buf);
 }
 
-QString printedNumber(double x) {
-  QString digits = generalNumber(std::fabs(x));
-  if (digits.startsWith(QLatin1String("0."))) digits.remove(0, 1);
-  return (x < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
-}
-
 }  // namespace calc

@@ -25,8 +25,4 @@ QString generalNumber(double x);
 // (9.5 gives "09.50").
 QString pattern00_00(double x);
 
-// A number printed as a number: a blank in the place of a plus sign, the digits of the general
-// format without a leading 0 before the point, and a trailing blank (5 gives " 5 ", -0.5 "-.5 ").
-QString printedNumber(double x);
-
 }  // namespace calc

@@ -86,13 +86,5 @@ TEST(NumberFormat, Pattern00_00PadsToTwoIntegerDigits) {
   for (const auto& c : cases) EXPECT_EQ(pattern00_00(c.in), c.out) << c.in;
 }
 
-TEST(NumberFormat, PrintedNumberHasSignBlankAndTrailingBlank) {
-  struct Case {
-    double in;
-    const char* out;
-  } cases[] = {{5, " 5 "}, {0, " 0 "}, {35, " 35 "}, {-5, "-5 "}, {0.5, " .5 "}, {-0.5, "-.5 "}};
-  for (const auto& c : cases) EXPECT_EQ(printedNumber(c.in), c.out) << c.in;
-}
-
 }  // namespace
 }  // namespace calc

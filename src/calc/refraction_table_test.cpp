@@ -10,12 +10,13 @@ namespace calc {
 namespace {
 
 TEST(RefractionTable, RoundOffBands) {
+  // The last three carry more decimals than a rounded power: every fraction still has a band.
   struct Case {
     double in, out;
   } cases[] = {
-      {20.73, 21}, {20.24, 20},   {20.25, 20.5}, {20.50, 20.5}, {20.51, 21},
-      {21.70, 22}, {21.26, 21.5}, {21.24, 21},   {20.00, 20},   {20.99, 21},
-      {-1.3, -1},  {-0.01, 0},    {-1.76, -2},   {-1.75, -1.5}, {0, 0},
+      {20.73, 21},   {20.24, 20},   {20.25, 20.5}, {20.50, 20.5}, {20.51, 21},   {21.70, 22},
+      {21.26, 21.5}, {21.24, 21},   {20.00, 20},   {20.99, 21},   {-1.3, -1},    {-0.01, 0},
+      {-1.76, -2},   {-1.75, -1.5}, {0, 0},        {20.996, 21},  {20.2449, 20}, {20.5049, 20.5},
   };
   for (const auto& c : cases) EXPECT_EQ(mGetRnd_Off(c.in), c.out) << c.in;
 }

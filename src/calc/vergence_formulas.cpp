@@ -36,7 +36,7 @@ IolFrameResult binkhorstIIFrame(LensType frame, double aConstant, const IolInput
   const double l = in.ALin + (frame == LensType::PcIol ? 0.1984 : 0.19847);
   double r = 0;
   statements.run([&] { r = checkedDiv(kKeratometricConstant, in.K); });
-  const double acd0 = 0.58357 * aConstant - 63.896;
+  const double acd0 = acdConstant(aConstant);
   const double acd = l >= 26 ? acd0 * 1.1087 : acd0 * l / 23.45;
   finishFramePower(result, statements, earlierPower,
                    [&] { return vergencePower(r, l, acd, in.DR); });
@@ -51,7 +51,7 @@ IolFrameResult holladayFrame(LensType, double aConstant, const IolInputs& in, do
   Statements statements;
   double r = 0;
   statements.run([&] { r = checkedDiv(kKeratometricConstant, in.K); });
-  const double sf = 0.5663 * aConstant - 65.6;
+  const double sf = surgeonFactor(aConstant);
   const double rag = r < 7 ? 7 : r;
   const double ag = std::min(0.533 * in.ALin, 13.5);
   double aAcd = 0;

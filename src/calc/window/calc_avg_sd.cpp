@@ -11,6 +11,7 @@
 #include "calc/refraction_table.h"
 #include "calc/srk2_correction.h"
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -88,7 +89,7 @@ void frmPatn::CalcAvgSD() {
   // Reset. lbl(4) holds the selected row's axial length and is left alone.
   report.step([&] {
     const QString reset = resetText();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < int(std::size(lbl)); ++i) {
       if (i != 4) lbl[i].setCaption(reset);
     }
     for (Label& label : lblFld) label.setCaption(reset);

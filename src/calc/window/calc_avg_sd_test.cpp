@@ -426,7 +426,7 @@ TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
     std::vector<QString> refractions;
     for (const char* r : c.refractions) refractions.push_back(q(r));
     EXPECT_EQ(tableColumn(0, calc::colREF), refractions);
-    for (const QString& cell : tableColumn(1, calc::colREF)) EXPECT_FALSE(cell.isEmpty());
+    EXPECT_EQ(tableColumn(1, calc::colREF), refractions);
     for (int lens = 0; lens < 2; ++lens) {
       EXPECT_EQ(form.fgIOL1[lens].CellBackColor(calc::rowTarget, 1), calc::kTargetBackColour);
       EXPECT_EQ(form.fgIOL1[lens].CellForeColor(calc::rowTarget, 0), calc::kTargetForeColour);
@@ -464,17 +464,42 @@ TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
 TEST_F(CalcAvgSdTest, TheDesiredRefractionMovesThePower) {
   setStandardEye();
   form.txtFld[6].setText(QStringLiteral("-1.00"));
-  const std::pair<const char*, const char*> powers[] = {
-      {"REGRESSION EMM/AMMETROPIA", "21.30"},
-      {"SRK/T", "21.41"},
-      {"Haigis", "22.38"},
+  struct Case {
+    const char* formula;
+    const char* power;
+    const char* centre;  // row 5
+    const char* refraction;
+  } cases[] = {
+      {"REGRESSION EMM/AMMETROPIA", "21.30", "21.50", "-1.16"},
+      {"SRK/T", "21.41", "21.50", "-1.07"},
+      {"Hoffer-Q", "21.32", "21.50", "-1.13"},
+      {"Binkhorst II", "21.46", "21.50", "-1.03"},
+      {"Haigis", "22.38", "22.50", "-1.09"},
   };
-  for (auto [formula, power] : powers) {
-    selectFormula(formula);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formula);
+    selectFormula(c.formula);
     calculate();
-    EXPECT_EQ(form.lbl[8].Caption(), q(power)) << formula;
-    EXPECT_EQ(form.lbl[10].Caption(), q(power)) << formula;
+    for (int lens = 0; lens < 2; ++lens) {
+      EXPECT_EQ(form.lbl[lens == 0 ? 8 : 10].Caption(), q(c.power));
+      EXPECT_EQ(form.fgIOL1[lens].TextMatrix(calc::rowTarget, calc::colIOL), q(c.centre));
+      EXPECT_EQ(form.fgIOL1[lens].TextMatrix(calc::rowTarget, calc::colREF), q(c.refraction));
+    }
   }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CalcAvgSdTest, HaigisLeavesAFrameWithoutAConstantUntouched) {
+  setStandardEye();
+  form.txtFld[15].setText({});
+  selectFormula("Haigis");
+  calculate();
+  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("20.96"));
+  EXPECT_EQ(form.lbl[10].Caption(), kReset);
+  EXPECT_TRUE(tableEmpty(1));
+  EXPECT_TRUE(form.lblA0[1].Visible());
+  EXPECT_EQ(form.lblA0[1].Caption(), QStringLiteral("a0 :"));
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(CalcAvgSdTest, ARootOfANegativeNumberIsReportedAndTheFrameGoesOn) {
