@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{5, "-1.13"}}},
         FormulaCase{"HofferQShortEye", IolFormula::HofferQ, LensType::PcIol, withAxialLength(22),
                     "25.30", 25.5},
+        // Beyond 18.5 to 31 mm the lens stays where it sits at the limit; the optics do not.
+        FormulaCase{"HofferQBeyondLongLimit", IolFormula::HofferQ, LensType::PcIol,
+                    withAxialLength(32), "-3.71", -3.5},
+        FormulaCase{"HofferQBeyondShortLimit", IolFormula::HofferQ, LensType::PcIol,
+                    withAxialLength(18), "45.18", 45},
         FormulaCase{"BinkhorstII",
                     IolFormula::BinkhorstII,
                     LensType::PcIol,
