@@ -1,6 +1,8 @@
 // Tests of the shared numeric helpers and the standard error report.
 #include "app/gen_module.h"
 #include "app/error_report.h"
+#include "platform/forms/combo_box.h"
+#include "platform/forms/label.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/text_box.h"
 
@@ -101,6 +103,53 @@ TEST(ValidateNo, FiltersKeysTypedIntoARealBox) {
   EXPECT_EQ(box.Text(), QStringLiteral("43"));
   QTest::keyClicks(box.widget(), QStringLiteral(".2.5"));
   EXPECT_EQ(box.Text(), QStringLiteral("43.25"));
+}
+
+// A window's worth of controls, each holding something for mClear_All to clear.
+struct ClearableControls {
+  ClearableControls() {
+    box.setText(QStringLiteral("Smith"));
+    box.onChange = [this] { ++boxChanges; };
+    label.setCaption(QStringLiteral("43.25"));
+    for (ComboBox* list : {&editable, &entries}) {
+      list->AddItem(QStringLiteral("1"));
+      list->AddItem(QStringLiteral("2"));
+      list->setListIndex(1);
+    }
+  }
+  std::vector<Control*> all() { return {&box, &label, &editable, &entries}; }
+
+  TextBox box;
+  Label label;
+  ComboBox editable{ComboBox::Style::DropDownCombo};
+  ComboBox entries{ComboBox::Style::DropDownList};
+  int boxChanges = 0;
+};
+
+TEST(ClearAll, EmptiesTheFlaggedKindsOfControl) {
+  struct Case {
+    const char* name;
+    bool texts, lists, labels;
+    const char* boxText;
+    const char* labelCaption;
+    int editableEntries;
+  } cases[] = {
+      // The window's load asks for the texts alone.
+      {"texts", true, false, false, "", "43.25", 2},
+      {"lists", false, true, false, "Smith", "43.25", 0},
+      {"labels", false, false, true, "Smith", "", 2},
+  };
+  for (const Case& c : cases) {
+    ClearableControls w;
+    mClear_All(w.all(), c.texts, c.lists, false, false, c.labels);
+    EXPECT_EQ(w.box.Text(), QString::fromUtf8(c.boxText)) << c.name;
+    EXPECT_EQ(w.boxChanges, c.texts ? 1 : 0) << c.name;  // emptied as the operator would
+    EXPECT_EQ(w.label.Caption(), QString::fromUtf8(c.labelCaption)) << c.name;
+    EXPECT_EQ(w.editable.ListCount(), c.editableEntries) << c.name;
+    // A list of entries only keeps its entries and always loses its choice.
+    EXPECT_EQ(w.entries.ListCount(), 2) << c.name;
+    EXPECT_EQ(w.entries.ListIndex(), -1) << c.name;
+  }
 }
 
 TEST(StandardReport, NamesTheWindowOrTheModule) {

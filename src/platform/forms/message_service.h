@@ -59,7 +59,7 @@ const QString& appTitle();
 void setAppTitle(const QString& title);
 
 // Shows a message box through the installed service (a modal QMessageBox by default). An empty
-// title shows the application's display name.
+// title shows the program title.
 int MsgBox(const QString& text, int buttons, const QString& title);
 void Beep();
 
