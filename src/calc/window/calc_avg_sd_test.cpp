@@ -655,4 +655,51 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// A reading captured from probe frames: the K fields already carry two decimals, so the
+// recalculation after each frame leaves the scan running until the capture.
+TEST_F(CalcAvgSdTest, ACapturedReadingGivesTheIolResults) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  form.cmbFld[2].setText(QStringLiteral("Normal"));
+  type(form.txtFld[3], "44.00");
+  type(form.txtFld[4], "44.00");
+  type(form.txtFld[10], "118.4");
+  type(form.txtFld[15], "118.4");
+  form.txtFld[0].SetFocus();
+  selectFormula("Hoffer-Q");
+
+  auto line = std::make_shared<MemorySerialLine>();
+  form.MSComm.setProgramFolder(tempDir.path());
+  form.MSComm.setDeviceFactory(
+      [line](const QString& path) { return std::make_unique<MemorySerialDevice>(line, path); });
+  form.cmdStartComm.click();
+  ASSERT_TRUE(form.bCommStarted);
+  // Echoes at samples 40, 120 and 300 of a normal eye: ACD 3.096, AL 23.22. The fifth frame is
+  // the first reading; the sixth, the second, is calculated with the first one's axial length.
+  QByteArray frame(511, '\0');
+  for (int start : {40, 120, 300}) frame.replace(start, 3, QByteArray(3, char(255)));
+  frame[510] = 5;
+  frame += char(3);
+  for (int n = 0; n < 6; ++n) {
+    line->inject(frame);
+    form.tmrMain.fire();
+  }
+  ASSERT_EQ(form.fgBR.TextMatrix(2, 4), QStringLiteral("23.22"));
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+
+  EXPECT_EQ(form.fgBR.TextMatrix(11, 1), QStringLiteral("3.10"));
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.22"));
+  EXPECT_EQ(form.lbl[5].Caption(), QStringLiteral("44.00"));
+  for (int lens = 0; lens < 2; ++lens) {
+    EXPECT_EQ(form.lbl[lens == 0 ? 8 : 10].Caption(), QStringLiteral("20.86"));
+    EXPECT_EQ(tableColumn(lens, calc::colIOL), powersAround(21));
+    EXPECT_EQ(tableColumn(lens, calc::colREF),
+              texts({"1.26", "0.93", "0.59", "0.25", "-0.10", "-0.45", "-0.80", "-1.16", "-1.52"}));
+  }
+  selectFormula("Haigis");  // with the reading's ACD
+  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("21.95"));
+  EXPECT_EQ(form.fgIOL1[0].TextMatrix(calc::rowTarget, calc::colREF), QStringLiteral("-0.03"));
+  EXPECT_TRUE(messages.shown.empty());
+  form.cmdStartComm.click();
+}
+
 }  // namespace
