@@ -26,6 +26,7 @@ const FontSpec kValueFont = font(QStringLiteral("Tahoma"), 9, true);
 const FontSpec kPanelFont = font(QStringLiteral("Tahoma"), 8.25, true);
 
 constexpr OleColor kWindowBackground = 0x80000005;  // the system colour of text fields
+constexpr OleColor kButtonFace = 0x8000000F;        // the system colour of frames and labels
 constexpr OleColor kSettingsBack = 0xC0FFFF;        // light yellow
 constexpr OleColor kPanelButtonBack = 0xC0FFC0;     // light green
 constexpr OleColor kEyeButtonBack = 0xFFC0C0;
@@ -331,7 +332,8 @@ void frmPatn::layoutGraphAndReadings() {
   Picture1.setAutoRedraw(true);
   put(Picture1, FraGraph, 0, 360, 5025, 3270);
   Label11.setCaption(QStringLiteral("Double Click to Zoom in / Out"));
-  Label11.setTransparent(true);
+  // Opaque, as the frame's caption is: the frame's border runs behind it.
+  Label11.setBackColor(kButtonFace);
   Label11.setAlignment(1);
   put(Label11, FraGraph, 2280, 0, 2760, 180);
 
@@ -665,6 +667,9 @@ void frmPatn::setUpGrids() {
     }
     for (int r = 0; r < 10; ++r) grid.setRowHeight(r, 240);
     grid.setEditable(false);
+    // Only the calculation's target row is highlighted; the current cell is not.
+    grid.table()->setSelectionMode(QAbstractItemView::NoSelection);
+    grid.table()->clearSelection();
   }
 }
 

@@ -205,6 +205,23 @@ TEST(Captions, ButtonAndFrameKeepTheAccessKey) {
   EXPECT_EQ(static_cast<QGroupBox*>(frame.widget())->title(), "Patient Info :");
 }
 
+// The border runs through the middle of the caption, so that a control placed just below the
+// caption lies inside it; a frame without a caption has its border at the top edge.
+TEST(Captions, FrameBorderRunsThroughTheCaption) {
+  for (const char* caption : {"Patient IOL Info :", ""}) {
+    Frame frame;
+    frame.setCaption(caption);
+    frame.widget()->resize(200, 60);
+    const QImage image = frame.widget()->grab().toImage();
+    const QColor background = image.pixelColor(100, 40);
+    int border = -1;
+    for (int y = 0; y < image.height() && border < 0; ++y)
+      if (image.pixelColor(190, y) != background) border = y;
+    const int expected = *caption ? QFontMetrics(frame.widget()->font()).height() / 2 : 0;
+    EXPECT_EQ(border, expected) << caption;
+  }
+}
+
 TEST(LabelEvents, ClickAndDoubleClick) {
   Form form;
   Label label;
