@@ -1,5 +1,6 @@
 // The window's load and Refresh, the settings file read at load, the clock, Enter as Tab, the
 // zoom, the web label and the hidden test button, on the real widgets.
+#include "acquisition/window/acquisition_test_support.h"
 #include "app/clock_text.h"
 #include "app/settings_record.h"
 #include "app/window_test_support.h"
@@ -252,6 +253,35 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
   form->cmdClear_Click();
   EXPECT_EQ(form->cmdTGC.Caption(), "TGC OFF");
   EXPECT_FALSE(form->txtFld[20].Enabled());
+}
+
+// Refresh while the probe streams: the reading cells are emptied but the scan goes on, and the
+// readings continue in the rows after the last one captured before. The load's redraws run the
+// capture on the last frame received, as every redraw during a scan does.
+TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
+  acqtest::WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+  w.start();
+  const QByteArray frame = acqtest::FrameBytes::withEchoes({40, 120, 300}).status(5);
+  w.receive(acqtest::repeated(frame, 6));  // four frames to settle, then two readings
+  ASSERT_EQ(f.nReading, 2);
+
+  f.cmdClear_Click();
+  EXPECT_EQ(w.reportCount(), 0);
+  EXPECT_EQ(f.cmdStartComm.Caption(), "&Stop Scan");
+  EXPECT_TRUE(f.MSComm.PortOpen());
+  EXPECT_TRUE(f.tmrMain.Enabled());
+  EXPECT_TRUE(w.line->takeWritten().isEmpty());  // no stop command
+  for (int row : {1, 2}) EXPECT_TRUE(f.fgBR.TextMatrix(row, 4).isEmpty()) << row;
+  const int captured = f.nReading;
+  EXPECT_EQ(captured, 4);  // the two redraws of the load
+  for (int row = 3; row <= captured; ++row) EXPECT_FALSE(f.fgBR.TextMatrix(row, 4).isEmpty());
+
+  w.receive(frame);
+  EXPECT_EQ(f.nReading, captured + 1);
+  EXPECT_FALSE(f.fgBR.TextMatrix(captured + 1, 4).isEmpty());
+  EXPECT_TRUE(f.fgBR.TextMatrix(1, 4).isEmpty());
+  f.tmrMain.setEnabled(false);
 }
 
 TEST_F(FormLoadTest, RefreshReadsTheSettingsFileAgain) {
