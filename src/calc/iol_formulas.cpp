@@ -26,7 +26,7 @@ std::optional<IolFormula> iolFormulaToCompute(const QString& listText, HofferQMo
                        IolFormula::Holladay, IolFormula::Haigis, IolFormula::HofferQ}) {
     if (listText != iolFormulaListText(f)) continue;
     if (f == IolFormula::Haigis && !haigis) return std::nullopt;
-    if (f == IolFormula::HofferQ && hofferQMode != HofferQMode::SrkTChain) return std::nullopt;
+    if (f == IolFormula::HofferQ && hofferQMode != HofferQMode::Computed) return std::nullopt;
     return f;
   }
   return std::nullopt;

@@ -259,17 +259,17 @@ TEST(IolFormulas, ListTextSelectsTheFormulaByEdition) {
     bool haigis;
     std::optional<IolFormula> formula;
   } cases[] = {
-      {"REGRESSION EMM/AMMETROPIA", HofferQMode::SrkTChain, true, IolFormula::Regression},
+      {"REGRESSION EMM/AMMETROPIA", HofferQMode::Computed, true, IolFormula::Regression},
       {"SRK/T", HofferQMode::NotOffered, false, IolFormula::SrkT},
-      {"Binkhorst II", HofferQMode::SrkTChain, true, IolFormula::BinkhorstII},
-      {"Holladay", HofferQMode::SrkTChain, true, IolFormula::Holladay},
-      {"Haigis", HofferQMode::SrkTChain, true, IolFormula::Haigis},
+      {"Binkhorst II", HofferQMode::Computed, true, IolFormula::BinkhorstII},
+      {"Holladay", HofferQMode::Computed, true, IolFormula::Holladay},
+      {"Haigis", HofferQMode::Computed, true, IolFormula::Haigis},
       {"Haigis", HofferQMode::NotOffered, false, std::nullopt},
-      {"Hoffer-Q", HofferQMode::SrkTChain, true, IolFormula::HofferQ},
+      {"Hoffer-Q", HofferQMode::Computed, true, IolFormula::HofferQ},
       {"Hoffer-Q", HofferQMode::Nothing, true, std::nullopt},
       {"Hoffer-Q", HofferQMode::NotOffered, false, std::nullopt},
-      {"srk/t", HofferQMode::SrkTChain, true, std::nullopt},
-      {"", HofferQMode::SrkTChain, true, std::nullopt},
+      {"srk/t", HofferQMode::Computed, true, std::nullopt},
+      {"", HofferQMode::Computed, true, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(iolFormulaToCompute(c.text, c.mode, c.haigis), c.formula) << c.text;

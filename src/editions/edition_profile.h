@@ -5,7 +5,7 @@
 
 // What the formula "Hoffer-Q" does in an edition.
 enum class HofferQMode {
-  SrkTChain,   // offered and computed
+  Computed,    // offered and computed (the Hoffer Q formula)
   Nothing,     // offered, computes no power and no table
   NotOffered,  // not in the formula list
 };

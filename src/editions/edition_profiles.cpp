@@ -64,12 +64,12 @@ namespace profiles {
 const EditionProfile VantaroTessel2E = edition20(
     QStringLiteral("VantaroTessel2E"), QStringLiteral("2.0E"), QStringLiteral("Vantaro Tessel2E"),
     QStringLiteral("support@rimbal.example"), QStringLiteral("www.rimbal.example"),
-    QStringLiteral("https://www.rimbal.example"), LogoMode::Shown, HofferQMode::SrkTChain);
+    QStringLiteral("https://www.rimbal.example"), LogoMode::Shown, HofferQMode::Computed);
 
 const EditionProfile VantaroTessel2D = edition20(
     QStringLiteral("VantaroTessel2D"), QStringLiteral("2.0D"), QStringLiteral("Vantaro Tessel2D"),
     QStringLiteral("support@vantaro.example"), QStringLiteral("www.vantaro.example"),
-    QStringLiteral("https://www.vantaro.example"), LogoMode::Hidden, HofferQMode::SrkTChain);
+    QStringLiteral("https://www.vantaro.example"), LogoMode::Hidden, HofferQMode::Computed);
 
 const EditionProfile VantaroTessel2rimbal =
     edition20(QStringLiteral("VantaroTessel2rimbal"), QStringLiteral("2.0"),

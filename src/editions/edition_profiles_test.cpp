@@ -22,10 +22,10 @@ struct Edition {
 
 const Edition kEditions[] = {
     {&profiles::VantaroTessel2E, "VantaroTessel2E", "2.0E", "Vantaro Tessel2E",
-     "VANTARO Tessel 2.0E - Ultrasound A-Scan", LogoMode::Shown, HofferQMode::SrkTChain, true,
+     "VANTARO Tessel 2.0E - Ultrasound A-Scan", LogoMode::Shown, HofferQMode::Computed, true,
      "2.00"},
     {&profiles::VantaroTessel2D, "VantaroTessel2D", "2.0D", "Vantaro Tessel2D",
-     "VANTARO Tessel 2.0D - Ultrasound A-Scan", LogoMode::Hidden, HofferQMode::SrkTChain, true,
+     "VANTARO Tessel 2.0D - Ultrasound A-Scan", LogoMode::Hidden, HofferQMode::Computed, true,
      "2.00"},
     {&profiles::VantaroTessel2rimbal, "VantaroTessel2rimbal", "2.0", "Vantaro Tessel2",
      "VANTARO Tessel 2.0 - Ultrasound A-Scan", LogoMode::Shown, HofferQMode::Nothing, true, "2.00"},
