@@ -71,6 +71,14 @@ constexpr FieldDesign kFields[21] = {
     {5, "dDr", "Enter Desired Refraction +/-"},
 };
 
+// A field's caption: right-aligned before the field, on the frame's background.
+Label& fieldCaption(Label& label, const QString& text) {
+  label.setCaption(text);
+  label.setAlignment(1);
+  label.setTransparent(true);
+  return label;
+}
+
 }  // namespace
 
 frmPatn::frmPatn(const EditionProfile& profile, QString programFolder)
@@ -173,51 +181,36 @@ void frmPatn::layoutPatient() {
     put(txtFld[index], FraZendral, left, top, width, kFieldHeight);
   };
   const int row1 = 255, row2 = 570, cap = 45;
-  lblName[0].setCaption(QStringLiteral("Name :"));
-  lblName[0].setAlignment(1);
-  put(lblName[0], FraZendral, 120, row1 + cap, 930, kLabelHeight);
+  auto name = [&](int index, const char* text, int left, int top, int width) {
+    put(fieldCaption(lblName[index], QString::fromLatin1(text)), FraZendral, left, top + cap, width,
+        kLabelHeight);
+  };
+  name(0, "Name :", 120, row1, 930);
   field(0, 1110, row1, 3390);
-  lblName[1].setCaption(QStringLiteral("ID :"));
-  lblName[1].setAlignment(1);
-  put(lblName[1], FraZendral, 4620, row1 + cap, 450, kLabelHeight);
+  name(1, "ID :", 4620, row1, 450);
   field(1, 5130, row1, 1530);
-  lblName[2].setCaption(QStringLiteral("Tel. :"));
-  lblName[2].setAlignment(1);
-  put(lblName[2], FraZendral, 6780, row1 + cap, 600, kLabelHeight);
+  name(2, "Tel. :", 6780, row1, 600);
   field(2, 7440, row1, 1860);
-  lblName[17].setCaption(QStringLiteral("Age :"));
-  lblName[17].setAlignment(1);
-  put(lblName[17], FraZendral, 9420, row1 + cap, 600, kLabelHeight);
+  name(17, "Age :", 9420, row1, 600);
   field(17, 10080, row1, 600);
-  lblName[28].setCaption(QStringLiteral("Gender :"));
-  lblName[28].setAlignment(1);
-  put(lblName[28], FraZendral, 11700, row1 + cap, 720, kLabelHeight);
+  name(28, "Gender :", 11700, row1, 720);
   cmdSex.setCaption(QStringLiteral("Ma&le"));
   cmdSex.setToolTipText(QStringLiteral("Select Gender"));
   cmdSex.setBackColor(kEyeButtonBack);
   put(cmdSex, FraZendral, 12480, row1 - 30, 1440, 330);
 
-  lblName[18].setCaption(QStringLiteral("Reference :"));
-  lblName[18].setAlignment(1);
-  put(lblName[18], FraZendral, 120, row2 + cap, 930, kLabelHeight);
+  name(18, "Reference :", 120, row2, 930);
   field(18, 1110, row2, 3390);
-  lblName[25].setCaption(QStringLiteral("Place :"));
-  lblName[25].setAlignment(1);
-  put(lblName[25], FraZendral, 4560, row2 + cap, 510, kLabelHeight);
+  name(25, "Place :", 4560, row2, 510);
   field(19, 5130, row2, 4170);
-  lblName[26].setCaption(QStringLiteral("Type :"));
-  lblName[26].setAlignment(1);
-  put(lblName[26], FraZendral, 9420, row2 + cap, 600, kLabelHeight);
+  name(26, "Type :", 9420, row2, 600);
   cmbFld[2].setToolTipText(QStringLiteral("Select Patient Eye type to choose the velocity"));
   put(cmbFld[2], FraZendral, 10080, row2 - 15, 1560, kListHeight);
-  lblName[27].setCaption(QStringLiteral("Eye :"));
-  lblName[27].setAlignment(1);
-  put(lblName[27], FraZendral, 11700, row2 + cap, 720, kLabelHeight);
+  name(27, "Eye :", 11700, row2, 720);
   cmdEye.setCaption(QStringLiteral("&Right(OD)"));
   cmdEye.setToolTipText(QStringLiteral("Select Eye"));
   cmdEye.setBackColor(kEyeButtonBack);
   put(cmdEye, FraZendral, 12480, row2 - 30, 1440, 330);
-  for (int i : {0, 1, 2, 17, 18, 26, 25, 27, 28}) lblName[i].setTransparent(true);
 }
 
 void frmPatn::layoutIolEntry() {
@@ -227,20 +220,15 @@ void frmPatn::layoutIolEntry() {
   const int top = 210, cap = 60;
   for (int i : {3, 4}) {
     const int left = i == 3 ? 0 : 1830;
-    lblName[i].setCaption(i == 3 ? QStringLiteral("K1 :") : QStringLiteral("K2 :"));
-    lblName[i].setAlignment(1);
-    lblName[i].setTransparent(true);
-    put(lblName[i], FraIOL, left + 90, top + cap, 450, kLabelHeight);
+    put(fieldCaption(lblName[i], i == 3 ? QStringLiteral("K1 :") : QStringLiteral("K2 :")), FraIOL,
+        left + 90, top + cap, 450, kLabelHeight);
     put(txtFld[i], FraIOL, left + 600, top, 690, kFieldHeight);
     Label& unit = lblUnit[i - 3];
     unit.setTransparent(true);
     put(unit, FraIOL, left + 1350, top + cap, 420, kLabelHeight);
   }
   // The hidden A-constant field and the hidden mean keratometry.
-  lblName[5].setCaption(QStringLiteral("A-Const :"));
-  lblName[5].setAlignment(1);
-  lblName[5].setTransparent(true);
-  lblName[5].setVisible(false);
+  fieldCaption(lblName[5], QStringLiteral("A-Const :")).setVisible(false);
   put(lblName[5], FraIOL, 3660, top + cap, 780, kLabelHeight);
   txtFld[5].setVisible(false);
   put(txtFld[5], FraIOL, 4500, top, 690, kFieldHeight);
@@ -277,10 +265,8 @@ void frmPatn::layoutScanButtons() {
   const char* velocityCaptions[] = {"Vitreous :", "Lens :", "Average :"};
   for (int k = 0; k < 3; ++k) {
     const int i = 7 + k, top = 330 + k * 345;
-    lblName[i].setCaption(QString::fromLatin1(velocityCaptions[k]));
-    lblName[i].setAlignment(1);
-    lblName[i].setTransparent(true);
-    put(lblName[i], FraVelocity, 60, top + 45, 960, kLabelHeight);
+    put(fieldCaption(lblName[i], QString::fromLatin1(velocityCaptions[k])), FraVelocity, 60,
+        top + 45, 960, kLabelHeight);
     put(txtFld[i], FraVelocity, 1080, top, 780, kFieldHeight);
   }
 
@@ -375,10 +361,8 @@ void frmPatn::layoutGraphAndReadings() {
 void frmPatn::layoutIolCalculation() {
   FraIOLCalculation.setCaption(QStringLiteral("IOL Calculation :"));
   put(FraIOLCalculation, fraMain, 8925, 1020, 5205, 5700);
-  lblName[29].setCaption(QStringLiteral("Formulae :"));
-  lblName[29].setAlignment(1);
-  lblName[29].setTransparent(true);
-  put(lblName[29], FraIOLCalculation, 90, 255, 1050, kLabelHeight);
+  put(fieldCaption(lblName[29], QStringLiteral("Formulae :")), FraIOLCalculation, 90, 255, 1050,
+      kLabelHeight);
   cmbFld[5].setToolTipText(QStringLiteral("Select Required formula for Calculation"));
   put(cmbFld[5], FraIOLCalculation, 1200, 195, 3090, kListHeight);
   cmdCalculate.setCaption(QStringLiteral("Calculate"));
@@ -402,10 +386,8 @@ void frmPatn::layoutLensFrame(int index) {
   const char* haigisCaptions[3] = {"a0 :", "a1 : 0.4", "a2 : 0.1"};
   for (int r = 0; r < 3; ++r) {
     const int i = fields[r], top = 300 + r * 360;
-    lblName[i].setCaption(QString::fromLatin1(rowCaptions[r]));
-    lblName[i].setAlignment(1);
-    lblName[i].setTransparent(true);
-    put(lblName[i], frame, 60, top + 45, 1080, kLabelHeight);
+    put(fieldCaption(lblName[i], QString::fromLatin1(rowCaptions[r])), frame, 60, top + 45, 1080,
+        kLabelHeight);
     put(txtFld[i], frame, 1200, top, 690, kFieldHeight);
     Label& marker = Label10[i - 10];
     marker.setCaption(QStringLiteral("E"));
