@@ -53,15 +53,15 @@ void frmPatn::cmdSave_Click() {
     return;
   }
 
-  // Record access: the file is opened (created when missing), record 1 is written over its first
-  // bytes and nothing after the record is lost.
+  // Record access: the file is opened (created when missing) and record 1 is written over its
+  // first bytes; the file is not truncated, so nothing after the record is lost.
   const int recordLength = m_profile.settingsRecordLength();
   QFile file(settingsFilePath());
   std::optional<QByteArray> existing;
   report.step([&] {
     if (!file.open(QIODevice::ReadWrite))
       throw RuntimeError(75, QStringLiteral("Path/File access error"));
-    existing = file.readAll();
+    existing = file.read(recordLength);
   });
   report.step([&] {
     udtCommSett.sPort = cmbPort.Text();
