@@ -139,29 +139,83 @@ TEST_F(FrmPatnTest, ControlsWithTheirPlacesCaptionsAndToolTips) {
   EXPECT_EQ(form->Line1[1].BorderColor(), OleColors::kWhite);
 }
 
-TEST_F(FrmPatnTest, FieldsCarryTheirLimitsTagsAndToolTips) {
+// The caption an operator reads before a field: the nearest label on the field's row, left of it,
+// in the same frame.
+QString captionBefore(const frmPatn& form, const Control& field) {
+  const Label* best = nullptr;
+  const int middle = field.Top() + field.Height() / 2;
+  for (const Control* c : form.controls()) {
+    const auto* label = dynamic_cast<const Label*>(c);
+    if (!label || label->widget()->parentWidget() != field.widget()->parentWidget()) continue;
+    if (label->Left() + label->Width() > field.Left() + 15) continue;
+    if (middle < label->Top() || middle > label->Top() + label->Height() + 60) continue;
+    if (!best || label->Left() > best->Left()) best = label;
+  }
+  return best ? best->Caption() : QString();
+}
+
+TEST_F(FrmPatnTest, FieldsCarryTheirFramesCaptionsLimitsTagsAndToolTips) {
   auto form = openWindow();
   const struct {
     int index;
+    const Frame* frame;
+    const char* caption;
     int maxLength;
     const char* tag;
     const char* toolTip;
   } fields[] = {
-      {0, 30, "", "Enter Patient Name"},
-      {2, 15, "", "Enter contact number of  Patient"},
-      {3, 5, "dK1", "Enter Keratometry reading K1 for selected eye in mm or diaptor"},
-      {4, 5, "dK2", "Enter Keratometry reading K2 for selected eye in mm or diaptor"},
-      {6, 5, "dDr", "Enter Desired Refraction +/-"},
-      {12, 5, "", "Enter Surgeon Factor of PC IOL "},
-      {15, 5, "", "Enter A-Constant of AC IOL "},
-      {16, 86, "", "Enter any Impression/Notes or Comments"},
-      {17, 3, "", "Enter Patient Age"},
-      {20, 5, "dDr", "Enter Desired Refraction +/-"},
+      {0, &form->FraZendral, "Name :", 30, "", "Enter Patient Name"},
+      {1, &form->FraZendral, "ID :", 10, "", "Enter Patient ID"},
+      {2, &form->FraZendral, "Tel. :", 15, "", "Enter contact number of  Patient"},
+      {3, &form->FraIOL, "K1 :", 5, "dK1",
+       "Enter Keratometry reading K1 for selected eye in mm or diaptor"},
+      {4, &form->FraIOL, "K2 :", 5, "dK2",
+       "Enter Keratometry reading K2 for selected eye in mm or diaptor"},
+      {5, &form->FraIOL, "", 5, "", ""},  // hidden, as is its caption
+      {6, &form->FraIOL, "DR :", 5, "dDr", "Enter Desired Refraction +/-"},
+      {7, &form->FraVelocity, "Vitreous :", 5, "", ""},
+      {8, &form->FraVelocity, "Lens :", 5, "", ""},
+      {9, &form->FraVelocity, "Average :", 5, "", ""},
+      {10, &form->FraPCIOL[0], "A-Const :", 5, "", "Enter A-Constant of PC IOL "},
+      {11, &form->FraPCIOL[0], "ACD-Const :", 5, "", "Enter ACD-Constant of PC IOL "},
+      {12, &form->FraPCIOL[0], "SF :", 5, "", "Enter Surgeon Factor of PC IOL "},
+      {13, &form->FraPCIOL[1], "SF :", 5, "", "Enter Surgeon Factor of AC IOL "},
+      {14, &form->FraPCIOL[1], "ACD-Const :", 5, "", "Enter ACD-Constant of AC IOL "},
+      {15, &form->FraPCIOL[1], "A-Const :", 5, "", "Enter A-Constant of AC IOL "},
+      {16, &form->FraHint, "", 86, "", "Enter any Impression/Notes or Comments"},
+      {17, &form->FraZendral, "Age :", 3, "", "Enter Patient Age"},
+      {18, &form->FraZendral, "Reference :", 30, "", "Enter any Reference"},
+      {19, &form->FraZendral, "Place :", 30, "", "Enter Patient Place/address"},
+      {20, &form->FraIOL, "", 5, "dDr", "Enter Desired Refraction +/-"},
   };
   for (const auto& f : fields) {
-    EXPECT_EQ(form->txtFld[f.index].MaxLength(), f.maxLength) << f.index;
-    EXPECT_EQ(form->txtFld[f.index].Tag(), f.tag) << f.index;
-    EXPECT_EQ(form->txtFld[f.index].ToolTipText(), f.toolTip) << f.index;
+    const TextBox& box = form->txtFld[f.index];
+    EXPECT_EQ(box.widget()->parentWidget(), f.frame->container()) << f.index;
+    if (*f.caption) {
+      EXPECT_EQ(captionBefore(*form, box).toStdString(), f.caption) << f.index;
+    }
+    EXPECT_EQ(box.MaxLength(), f.maxLength) << f.index;
+    EXPECT_EQ(box.Tag(), f.tag) << f.index;
+    EXPECT_EQ(box.ToolTipText(), f.toolTip) << f.index;
+  }
+  EXPECT_FALSE(form->txtFld[5].Visible());
+  const struct {
+    const Control* control;
+    const Frame* frame;
+    const char* caption;
+    const char* toolTip;
+  } lists[] = {
+      {&form->cmbFld[2], &form->FraZendral,
+       "Type :", "Select Patient Eye type to choose the velocity"},
+      {&form->cmbFld[5], &form->FraIOLCalculation,
+       "Formulae :", "Select Required formula for Calculation"},
+      {&form->cmdEye, &form->FraZendral, "Eye :", "Select Eye"},
+      {&form->cmdSex, &form->FraZendral, "Gender :", "Select Gender"},
+  };
+  for (const auto& l : lists) {
+    EXPECT_EQ(l.control->widget()->parentWidget(), l.frame->container()) << l.caption;
+    EXPECT_EQ(captionBefore(*form, *l.control).toStdString(), l.caption);
+    EXPECT_EQ(l.control->ToolTipText(), l.toolTip) << l.caption;
   }
   EXPECT_EQ(form->txtCF.MaxLength(), 5);
   EXPECT_EQ(form->txtHosp_Name.MaxLength(), 254);
@@ -170,6 +224,53 @@ TEST_F(FrmPatnTest, FieldsCarryTheirLimitsTagsAndToolTips) {
   EXPECT_EQ(form->cmbFld[2].List(7), "Pseudo(Acrylic)");
   EXPECT_EQ(form->cmbParity.List(2), "EVEN");
   EXPECT_EQ(form->cmbBaudRate.List(9), "230400");
+}
+
+TEST_F(FrmPatnTest, SettingsPanelDesign) {
+  auto form = openWindow();
+  const Frame& panel = form->FraCommunicationSettings;
+  EXPECT_EQ(panel.Font().name, "Tahoma");
+  EXPECT_EQ(panel.Font().size, 8.25);
+  EXPECT_TRUE(panel.Font().bold);
+  EXPECT_EQ(form->Frame2.Caption(), "System Settings");
+  EXPECT_EQ(form->Frame2.ToolTipText(), "Reffer Installtion manual for Settings ");
+  EXPECT_EQ(form->Frame1.Caption(), "Hospital Settings");
+  EXPECT_EQ(form->Frame1.ToolTipText(), "Enter Hospital and User Information");
+  for (const Frame* frame : {&form->Frame1, &form->Frame2})
+    EXPECT_EQ(frame->widget()->parentWidget(), panel.container());
+  for (const CommandButton* button : {&form->cmdSave, &form->cmdCancel}) {
+    EXPECT_EQ(button->widget()->parentWidget(), panel.container());
+    EXPECT_EQ(button->BackColor(), 0xC0FFC0u);
+  }
+
+  // Captions as the operator reads them, frame by frame.
+  auto captionsOf = [&](const Frame& frame) {
+    QStringList texts;
+    for (const Control* c : form->controls())
+      if (auto* label = dynamic_cast<const Label*>(c);
+          label && label->widget()->parentWidget() == frame.container())
+        texts << label->Caption();
+    return texts;
+  };
+  EXPECT_EQ(captionsOf(form->Frame2),
+            QStringList({"Port :", "Baud Rate :", "Data Bits :", "Stop bit :", "Parity :",
+                         "Caliberation Factor :", "mm"}));
+  EXPECT_EQ(captionsOf(form->Frame1),
+            QStringList({"Hospital Name :", "Address :", "Doctor Name :"}));
+  for (const ComboBox* list : {&form->cmbPort, &form->cmbBaudRate, &form->cmbDataBit,
+                               &form->cmbStopBit, &form->cmbParity}) {
+    EXPECT_EQ(list->widget()->parentWidget(), form->Frame2.container());
+    EXPECT_EQ(list->Font().name, "Arial");
+    EXPECT_EQ(list->Font().size, 8.25);
+  }
+  EXPECT_EQ(form->txtCF.ToolTipText(),
+            "!!!!Caution: Changing will be effected on Biometry Reading!!!!");
+  for (const TextBox* box : {&form->txtHosp_Name, &form->txtAddress, &form->txtDrName}) {
+    EXPECT_EQ(box->widget()->parentWidget(), form->Frame1.container());
+    EXPECT_EQ(box->MaxLength(), 254);
+  }
+  EXPECT_EQ(form->Label11.Caption(), "Double Click to Zoom in / Out");
+  EXPECT_EQ(form->Label11.widget()->parentWidget(), form->FraGraph.container());
 }
 
 TEST_F(FrmPatnTest, GridLayouts) {
