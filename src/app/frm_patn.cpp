@@ -12,8 +12,8 @@
 
 namespace {
 
-FontSpec font(const QString& name, double size, bool bold = false, bool underline = false) {
-  FontSpec f;
+FontAttributes font(const QString& name, double size, bool bold = false, bool underline = false) {
+  FontAttributes f;
   f.name = name;
   f.size = size;
   f.bold = bold;
@@ -21,9 +21,9 @@ FontSpec font(const QString& name, double size, bool bold = false, bool underlin
   return f;
 }
 
-const FontSpec kWindowFont = font(QStringLiteral("Tahoma"), 8.25);
-const FontSpec kValueFont = font(QStringLiteral("Tahoma"), 9, true);
-const FontSpec kPanelFont = font(QStringLiteral("Tahoma"), 8.25, true);
+const FontAttributes kWindowFont = font(QStringLiteral("Tahoma"), 8.25);
+const FontAttributes kValueFont = font(QStringLiteral("Tahoma"), 9, true);
+const FontAttributes kPanelFont = font(QStringLiteral("Tahoma"), 8.25, true);
 
 constexpr OleColor kWindowBackground = 0x80000005;  // the system colour of text fields
 constexpr OleColor kButtonFace = 0x8000000F;        // the system colour of frames and labels

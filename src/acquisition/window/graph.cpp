@@ -31,8 +31,8 @@ constexpr GraphColors kColors[2] = {
     {OleColors::kBlack, OleColors::kBlack, OleColors::kBlack},  // Picture2
 };
 
-const FontSpec kScaleFont{QStringLiteral("Arial"), 6, true, false};
-const FontSpec kAlxFont{QStringLiteral("Courier New"), 10, true, false};
+const FontAttributes kScaleFont{QStringLiteral("Arial"), 6, true, false};
+const FontAttributes kAlxFont{QStringLiteral("Courier New"), 10, true, false};
 
 void setGraphScale(PictureBox& picture) { picture.Scale(G::kLeft, G::kTop, G::kRight, G::kBottom); }
 

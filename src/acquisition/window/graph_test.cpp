@@ -28,7 +28,7 @@ void drawReference(PictureBox& picture, bool colour, const std::vector<double>& 
   picture.Line(0, 20, 0, 340, axes);
   picture.Line(0, 220, 500, 220, axes);
   for (int m = 0; m <= 500; ++m) {
-    picture.setFont(FontSpec{QStringLiteral("Arial"), 6, true, false});
+    picture.setFont(FontAttributes{QStringLiteral("Arial"), 6, true, false});
     picture.setForeColor(text);
     picture.setCurrentX(m / 0.0775);
     picture.setCurrentY(25);
@@ -44,7 +44,7 @@ void drawReference(PictureBox& picture, bool colour, const std::vector<double>& 
   for (size_t i = 0; i < trace.size(); ++i) picture.LineTo(double(i), trace[i], line);
   picture.setCurrentX(360);
   picture.setCurrentY(300);
-  picture.setFont(FontSpec{QStringLiteral("Courier New"), 10, true, false});
+  picture.setFont(FontAttributes{QStringLiteral("Courier New"), 10, true, false});
   picture.setForeColor(text);
   picture.Print(QStringLiteral("ALX : ") + alx);
 }

@@ -178,7 +178,7 @@ KeyPtr newRsaKey(const ProviderPtr& provider, ALG_ID alg, std::shared_ptr<const 
   return key;
 }
 
-// Stores a key pair as the context's pair of that key spec.
+// Stores a key pair as the context's pair of that kind.
 bool storeKeyPair(ProviderState& provider, DWORD keySpec, const std::shared_ptr<const RsaKey>& rsa,
                   bool exportable) {
   if (provider.verifyContext) {
@@ -189,7 +189,7 @@ bool storeKeyPair(ProviderState& provider, DWORD keySpec, const std::shared_ptr<
   return r == keystore::Result::Ok || fail(failureOf(r));
 }
 
-// The context's key pair of a key spec; fails with NTE_NO_KEY when there is none.
+// The context's key pair of that kind; fails with NTE_NO_KEY when there is none.
 bool loadKeyPair(ProviderState& provider, DWORD keySpec, keystore::StoredKey& out) {
   if (provider.verifyContext) {
     auto it = provider.memoryKeys.find(keySpec);

@@ -82,7 +82,7 @@ QString Control::ToolTipText() const { return m_widget->toolTip(); }
 
 void Control::setToolTipText(const QString& text) { m_widget->setToolTip(text); }
 
-void Control::setFont(const FontSpec& font) {
+void Control::setFont(const FontAttributes& font) {
   if (font == m_font) return;
   m_font = font;
   ++m_fontVersion;

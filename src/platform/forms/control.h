@@ -1,7 +1,7 @@
 // The common base of all controls: geometry in twips, visibility, enabled state, fonts, colours.
 #pragma once
 
-#include "platform/forms/font_spec.h"
+#include "platform/forms/font_attributes.h"
 #include "platform/forms/ole_color.h"
 #include "platform/forms/runtime_error.h"
 
@@ -46,8 +46,8 @@ class Control {
   QString ToolTipText() const;
   void setToolTipText(const QString& text);
 
-  FontSpec Font() const { return m_font; }
-  void setFont(const FontSpec& font);
+  FontAttributes Font() const { return m_font; }
+  void setFont(const FontAttributes& font);
   OleColor ForeColor() const { return m_foreColor; }
   virtual void setForeColor(OleColor color);
   OleColor BackColor() const { return m_backColor; }
@@ -89,7 +89,7 @@ class Control {
   friend class EventRouter;
 
   QPointer<QWidget> m_widget;
-  FontSpec m_font;
+  FontAttributes m_font;
   unsigned m_fontVersion = 0;
   OleColor m_foreColor = OleColors::kBlack;
   OleColor m_backColor = 0x8000000F;  // system button face until set

@@ -111,7 +111,7 @@ TEST(Fonts, RuntimeFacesMapToInstalledLookAlikes) {
   for (const Case& c : {Case{"Tahoma", 8.25, 11, false}, Case{"Arial", 9.75, 13, false},
                         Case{"Courier New", 10, 13, true}, Case{"MS Sans Serif", 8.25, 11, false},
                         Case{"Tahoma", 15.75, 21, false}}) {
-    const QFont font = FontSpec{c.face, c.size, true, true}.toQFont();
+    const QFont font = FontAttributes{c.face, c.size, true, true}.toQFont();
     const QFontInfo info(font);
     EXPECT_EQ(info.pixelSize(), c.pixels) << c.face;
     EXPECT_TRUE(info.bold()) << c.face;
@@ -126,7 +126,7 @@ TEST(Fonts, ControlsStartInTahomaAndTakeTheirOwnFont) {
   Label label;
   EXPECT_EQ(label.Font().name, "Tahoma");
   EXPECT_EQ(label.widget()->font().pixelSize(), 11);
-  label.setFont(FontSpec{"Arial", 9.75, true, true});
+  label.setFont(FontAttributes{"Arial", 9.75, true, true});
   EXPECT_TRUE(label.widget()->font().bold());
   EXPECT_TRUE(label.widget()->font().underline());
   EXPECT_EQ(label.Font().size, 9.75);
@@ -137,7 +137,7 @@ TEST(Colours, StatusLabelShowsGreenOnBlack) {
   Label status;
   status.place(form, 0, 0, 2000, 375);
   status.setCaption("COMM Close");
-  status.setFont(FontSpec{"Arial", 9.75, true, false});
+  status.setFont(FontAttributes{"Arial", 9.75, true, false});
   status.setForeColor(0x00FF00);
   status.setBackColor(0x000000);
   EXPECT_EQ(status.ForeColor(), 0x00FF00u);

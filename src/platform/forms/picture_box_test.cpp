@@ -80,7 +80,7 @@ TEST_F(PictureBoxTest, DrawWidthThickensTheLine) {
 }
 
 TEST_F(PictureBoxTest, PrintPutsTheTextBelowAndRightOfTheCurrentPoint) {
-  pic.setFont(FontSpec{"Courier New", 10, true, false});
+  pic.setFont(FontAttributes{"Courier New", 10, true, false});
   pic.setCurrentX(360);
   pic.setCurrentY(300);  // pixel (241, 14)
   pic.Print("ALX : 23.45");
@@ -97,7 +97,7 @@ TEST_F(PictureBoxTest, PrintPutsTheTextBelowAndRightOfTheCurrentPoint) {
 
 TEST_F(PictureBoxTest, TextInTheForeColour) {
   pic.setForeColor(OleColors::kRed);
-  pic.setFont(FontSpec{"Arial", 6, true, false});
+  pic.setFont(FontAttributes{"Arial", 6, true, false});
   pic.setCurrentX(100);
   pic.setCurrentY(25);
   pic.Print("|");

@@ -1,4 +1,4 @@
-#include "platform/forms/font_spec.h"
+#include "platform/forms/font_attributes.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -44,7 +44,7 @@ QString installedFamily(const QString& name) {
 
 }  // namespace
 
-QFont FontSpec::toQFont() const {
+QFont FontAttributes::toQFont() const {
   QFont font(installedFamily(name));
   // Sizes are points at 96 dots per inch, the resolution the twips geometry assumes.
   font.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-struct FontSpec {
+struct FontAttributes {
   QString name = QStringLiteral("Tahoma");
   double size = 8.25;
   bool bold = false;
@@ -12,5 +12,5 @@ struct FontSpec {
 
   // The face is looked up with metric-compatible fallbacks when it is not installed.
   QFont toQFont() const;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontAttributes&) const = default;
 };
