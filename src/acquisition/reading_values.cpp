@@ -1,6 +1,6 @@
 #include "acquisition/reading_values.h"
 
-#include "acquisition/number_text.h"
+#include "calc/number_format.h"
 
 double mmPerSample(double dVelocity) { return dVelocity * 10 / 200000; }
 
@@ -13,7 +13,7 @@ ReadingCells readingCells(const QString& sEyeType, const std::array<short, 3>& n
   const double e3 = nEchoPos[2];
   const double al = e3 * m + cf;
   if (sEyeType == QLatin1String("Aphakic"))
-    return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), plainNumberText(al)};
+    return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), calc::generalNumber(al)};
 
   double lens = 0;
   QString sLens;
@@ -26,17 +26,18 @@ ReadingCells readingCells(const QString& sEyeType, const std::array<short, 3>& n
   }
   if (!sLens.isEmpty()) {
     const double acd = e1 * m + cf;
-    return {plainNumberText(acd), sLens, plainNumberText(al - (e1 * m + cf + lens)),
-            plainNumberText(al)};
+    return {calc::generalNumber(acd), sLens, calc::generalNumber(al - (e1 * m + cf + lens)),
+            calc::generalNumber(al)};
   }
   const double lt = e2 * m - e1 * m + cf;
-  return {plainNumberText(e1 * m + cf), lt < 0 ? QStringLiteral("0.00") : plainNumberText(lt),
-          plainNumberText(e3 * m - e2 * m + cf), plainNumberText(al)};
+  return {calc::generalNumber(e1 * m + cf),
+          lt < 0 ? QStringLiteral("0.00") : calc::generalNumber(lt),
+          calc::generalNumber(e3 * m - e2 * m + cf), calc::generalNumber(al)};
 }
 
 ReadingCells manualReadingCells(short nEcho3Pos, double dMmPerSample, double dCalibFactor) {
   return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-          plainNumberText(nEcho3Pos * dMmPerSample + dCalibFactor)};
+          calc::generalNumber(nEcho3Pos * dMmPerSample + dCalibFactor)};
 }
 
 void appendWaveCsv(QString& sWaveCsv, uint8_t sample) {

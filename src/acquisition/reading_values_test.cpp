@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "acquisition/number_text.h"
+#include "calc/number_format.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ TEST(MmPerSample, IsTheVelocityOverTwentyThousand) {
   } cases[] = {{1548, "0.0774"},  {1544, "0.0772"},  {1532, "0.0766"},
                {1689, "0.08445"}, {1527, "0.07635"}, {0, "0"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(plainNumberText(mmPerSample(c.velocity)), c.text);
+    EXPECT_EQ(calc::generalNumber(mmPerSample(c.velocity)), c.text);
     EXPECT_DOUBLE_EQ(mmPerSample(c.velocity), c.velocity / 20000);
   }
 }

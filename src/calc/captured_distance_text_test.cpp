@@ -1,4 +1,5 @@
-#include "acquisition/number_text.h"
+// Captured distances are written in the general number format.
+#include "calc/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ struct NumberCase {
   const char* text;
 };
 
-TEST(PlainNumberText, WritesFifteenSignificantDigitsWithoutTrailingZeros) {
+TEST(CapturedDistanceText, WritesFifteenSignificantDigitsWithoutTrailingZeros) {
   const NumberCase cases[] = {
       {40 * 0.0774, "3.096"},
       {300 * 0.0774 - 120 * 0.0774, "13.932"},  // 13.931999999999999 before rounding
@@ -29,7 +30,7 @@ TEST(PlainNumberText, WritesFifteenSignificantDigitsWithoutTrailingZeros) {
       {0.0001, "0.0001"},
       {0.00001, "1E-05"},
   };
-  for (const NumberCase& c : cases) EXPECT_EQ(plainNumberText(c.value), c.text) << c.text;
+  for (const NumberCase& c : cases) EXPECT_EQ(calc::generalNumber(c.value), c.text) << c.text;
 }
 
 }  // namespace
