@@ -7,7 +7,6 @@
 #include "platform/forms/text_box.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -38,6 +37,37 @@ std::string leadingNumber(const std::string& s) {
   return s.substr(0, mantissaEnd);
 }
 
+// The power of ten of a number's first significant digit, plus one (so above 0 means at least 1),
+// read from its text without converting it.
+long decimalMagnitude(const std::string& s) {
+  size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  long magnitude = 0;
+  bool significant = false;
+  for (; i < s.size() && isDigit(s[i]); ++i) {
+    significant = significant || s[i] != '0';
+    if (significant) ++magnitude;
+  }
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && isDigit(s[i]); ++i) {
+      if (significant) continue;
+      if (s[i] != '0')
+        significant = true;
+      else
+        --magnitude;
+    }
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    const char* first = s.data() + i + 1;
+    if (*first == '+') ++first;
+    long exponent = 0;
+    auto [end, ec] = std::from_chars(first, s.data() + s.size(), exponent);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) exponent = (*first == '-') ? -1000000 : 1000000;
+    magnitude += exponent;
+  }
+  return magnitude;
+}
+
 }  // namespace
 
 double mGet_Double(const QString& text) {
@@ -53,11 +83,9 @@ double mGet_Double(const QString& text) {
   (void)end;
   if (ec == std::errc::result_out_of_range) {
     // Out of range is an overflow unless the number is merely too small (then it is 0).
-    double probe = std::strtod(number.c_str(), nullptr);
-    if (std::isinf(probe) || std::fabs(probe) > 1.0) {
+    if (decimalMagnitude(number) > 0) {
       ErrorReport report(kModule, QStringLiteral("mGet_Double"));
       report.report(RuntimeErrors::kOverflow, QStringLiteral("Overflow"), 0);
-      return 0;
     }
     return 0;
   }

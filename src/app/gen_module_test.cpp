@@ -45,6 +45,18 @@ TEST(GetDouble, OverflowGivesTheModuleReportAndZero) {
   EXPECT_EQ(boxes.shown[0].buttons, MsgBoxStyle::vbOKOnly);
 }
 
+TEST(GetDouble, OnlyTooLargeNumbersOverflow) {
+  setAppTitle(QStringLiteral("Vantaro Tessel2E"));
+  ScriptedMessages boxes;
+  EXPECT_EQ(mGet_Double(QStringLiteral("0.001e400")), 0);  // 1E+397
+  EXPECT_EQ(mGet_Double(QStringLiteral("-5e99999999999999999999")), 0);
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  boxes.shown.clear();
+  for (const char* tiny : {"123e-400", "0.0000001e-320", "5e-99999999999999999999"})
+    EXPECT_EQ(mGet_Double(QString::fromLatin1(tiny)), 0) << tiny;
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Typing into an empty K1 box one key at a time, as the key filter sees each key.
 QString typeK1(QString text, const QString& keys, int selLength = 0) {
   for (QChar key : keys) {
