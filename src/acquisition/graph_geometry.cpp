@@ -1,5 +1,7 @@
 #include "acquisition/graph_geometry.h"
 
+#include "calc/leading_number.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -11,30 +13,7 @@ QString scaleNumberText(int m) {
 double leadingNumber(QStringView text) {
   qsizetype i = 0;
   while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-  auto digitsFrom = [&](qsizetype k) {
-    const qsizetype start = k;
-    while (k < text.size() && text[k].isDigit() && text[k].unicode() < 128) ++k;
-    return k - start;
-  };
-  qsizetype k = i;
-  if (k < text.size() && (text[k] == QLatin1Char('-') || text[k] == QLatin1Char('+'))) ++k;
-  const qsizetype intDigits = digitsFrom(k);
-  k += intDigits;
-  qsizetype fracDigits = 0;
-  if (k < text.size() && text[k] == QLatin1Char('.')) {
-    fracDigits = digitsFrom(k + 1);
-    k += 1 + fracDigits;
-  }
-  if (intDigits + fracDigits == 0) return 0;
-  if (k < text.size() && (text[k] == QLatin1Char('e') || text[k] == QLatin1Char('E'))) {
-    qsizetype e = k + 1;
-    if (e < text.size() && (text[e] == QLatin1Char('-') || text[e] == QLatin1Char('+'))) ++e;
-    const qsizetype expDigits = digitsFrom(e);
-    if (expDigits > 0) k = e + expDigits;
-  }
-  bool ok = false;
-  const double value = text.sliced(i, k - i).toString().toDouble(&ok);
-  return ok && std::isfinite(value) ? value : 0;
+  return calc::readLeadingNumber(text.sliced(i)).value;
 }
 
 std::vector<double> storedTraceY(const QString& sData) {
