@@ -1,10 +1,10 @@
 // The window's load (also run by Refresh), Enter as Tab, the clock, the web label, the graph zoom
 // and the hidden test button.
+#include "app/builtin_waveforms.h"
 #include "app/clock_text.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
 #include "app/gen_module.h"
-#include "app/test_waveforms.h"
 #include "platform/forms/send_keys.h"
 #include "platform/system/program_start.h"
 
@@ -172,8 +172,8 @@ void frmPatn::Picture2_DblClick() {
 }
 
 void frmPatn::cmdCommand1_Click() {
-  fgBR.setTextMatrix(1, 5, testWaveform(1));
-  fgBR.setTextMatrix(2, 5, testWaveform(2));
+  fgBR.setTextMatrix(1, 5, builtInWaveform(1));
+  fgBR.setTextMatrix(2, 5, builtInWaveform(2));
 }
 
 void frmPatn::Timer3_Timer() {

@@ -1,6 +1,6 @@
 // The window's load and Refresh, the settings file read at load, the clock, Enter as Tab, the
 // zoom, the web label and the hidden test button, on the real widgets.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/clock_text.h"
 #include "app/settings_record.h"
 #include "app/window_test_support.h"

@@ -197,7 +197,7 @@ class frmPatn : public Form {
   void cmdIMMCONTAC_Click();
   void cmdTGC_Click();
   void cmdAgeCompensation_Click();
-  // Probe link (acquisition/window/probe_link.cpp): the line settings and port number that the
+  // Probe link (app/acquisition/probe_link.cpp): the line settings and port number that the
   // Settings lists give, as Start hands them to the serial control.
   QString linkSettings() const;
   short linkPort() const;
@@ -246,7 +246,7 @@ class frmPatn : public Form {
 
   // ---- Private helpers of the acquisition procedures (acquisition/) ------------------------
 
-  // Steps of disp_chart around its drawing (acquisition/window/capture.cpp), in call order:
+  // Steps of disp_chart around its drawing (app/acquisition/capture.cpp), in call order:
   // DiagnosticsStart; (axes and scale drawn); BeginFrame; for i = 0 to 500: Sample(i), then the
   // trace segment to sample i is drawn; Capture; ("ALX : " text drawn); DiagnosticsEnd.
   void dispChartDiagnosticsStart();
@@ -259,11 +259,11 @@ class frmPatn : public Form {
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
 
-  // Receive timer (acquisition/window/receive_timer.cpp): the link stopped as Stop stops it, but
+  // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();
 
-  // Graph drawing (acquisition/window/graph.cpp).
+  // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();
   void drawGraphAlx();
   // Axes and millimetre scale of Picture1 [0] and Picture2 [1] as last drawn at their size.

@@ -255,24 +255,24 @@ TEST(IolFormulas, FailedPowerKeepsTheEarlierPower) {
 TEST(IolFormulas, ListTextSelectsTheFormulaByEdition) {
   struct Case {
     const char* text;
-    HofferQMode mode;
+    HofferQRule hofferQ;
     bool haigis;
     std::optional<IolFormula> formula;
   } cases[] = {
-      {"REGRESSION EMM/AMMETROPIA", HofferQMode::Computed, true, IolFormula::Regression},
-      {"SRK/T", HofferQMode::NotOffered, false, IolFormula::SrkT},
-      {"Binkhorst II", HofferQMode::Computed, true, IolFormula::BinkhorstII},
-      {"Holladay", HofferQMode::Computed, true, IolFormula::Holladay},
-      {"Haigis", HofferQMode::Computed, true, IolFormula::Haigis},
-      {"Haigis", HofferQMode::NotOffered, false, std::nullopt},
-      {"Hoffer-Q", HofferQMode::Computed, true, IolFormula::HofferQ},
-      {"Hoffer-Q", HofferQMode::Nothing, true, std::nullopt},
-      {"Hoffer-Q", HofferQMode::NotOffered, false, std::nullopt},
-      {"srk/t", HofferQMode::Computed, true, std::nullopt},
-      {"", HofferQMode::Computed, true, std::nullopt},
+      {"REGRESSION EMM/AMMETROPIA", HofferQRule::Computes, true, IolFormula::Regression},
+      {"SRK/T", HofferQRule::ComputesNothing, false, IolFormula::SrkT},
+      {"Binkhorst II", HofferQRule::Computes, true, IolFormula::BinkhorstII},
+      {"Holladay", HofferQRule::Computes, true, IolFormula::Holladay},
+      {"Haigis", HofferQRule::Computes, true, IolFormula::Haigis},
+      {"Haigis", HofferQRule::ComputesNothing, false, std::nullopt},
+      {"Hoffer-Q", HofferQRule::Computes, true, IolFormula::HofferQ},
+      {"Hoffer-Q", HofferQRule::ComputesNothing, true, std::nullopt},
+      {"Hoffer-Q", HofferQRule::ComputesNothing, false, std::nullopt},
+      {"srk/t", HofferQRule::Computes, true, std::nullopt},
+      {"", HofferQRule::Computes, true, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(iolFormulaToCompute(c.text, c.mode, c.haigis), c.formula) << c.text;
+    EXPECT_EQ(iolFormulaToCompute(c.text, c.hofferQ, c.haigis), c.formula) << c.text;
   }
 }
 

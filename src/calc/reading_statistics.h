@@ -1,7 +1,7 @@
 // Average and standard deviation of a readings column, and the high and low axial-length marks.
 #pragma once
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The refraction table of a lens frame: nine powers in 0.5 D steps around the rounded power.
 #pragma once
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <QString>
 

@@ -10,8 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "lib/property_accessor.h"
-#include "platform/forms/runtime_error.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/forms/control.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/event_router.h"
-#include "platform/forms/runtime_error.h"
 #include "platform/forms/system_colors.h"
 #include "platform/forms/twips.h"
 

@@ -1,6 +1,6 @@
 #include "platform/serial/ms_comm.h"
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/serial_settings.h"
 #include "platform/serial/tty_serial_device.h"

@@ -1,7 +1,7 @@
 // The A-scan graph: the live frame and a stored reading, in colour on Picture1 and in black on
 // white on Picture2.
 #include "acquisition/graph_geometry.h"
-#include "acquisition/window/trace_lines.h"
+#include "app/acquisition/trace_lines.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
 #include "platform/forms/system_colors.h"

@@ -1,5 +1,5 @@
 // One-pixel trace lines stamped from patterns learned from the painter.
-#include "acquisition/window/trace_lines.h"
+#include "app/acquisition/trace_lines.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,5 +1,5 @@
 // Tests of the probe link: Start, Stop, their failures, and the window close.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/error_report.h"
 
 #include <QDir>

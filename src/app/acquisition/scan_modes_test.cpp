@@ -1,5 +1,5 @@
 // Tests of the scan-mode buttons: their caption cycles and the freeze and de-freeze.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 // Tests of the A-scan graph: what the two pictures show for a live frame and a stored reading.
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
+#include "platform/forms/system_colors.h"
 
 #include <gtest/gtest.h>
 

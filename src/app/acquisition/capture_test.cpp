@@ -1,6 +1,6 @@
 // Tests of the reading capture through the window: frames from the line become readings.
 #include "acquisition/reading_values.h"
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/error_report.h"
 
 #include <QRegularExpression>

@@ -161,7 +161,10 @@ void frmPatn::CalcAvgSD() {
     std::optional<calc::IolFormula> formula;
     report.step([&] {
       if (mGet_Double(txtFld[10].Text()) > 0) {
-        formula = calc::iolFormulaToCompute(cmbFld[5].Text().trimmed(), m_profile.nHofferQMode,
+        formula = calc::iolFormulaToCompute(cmbFld[5].Text().trimmed(),
+                                            m_profile.nHofferQMode == HofferQMode::Computed
+                                                ? calc::HofferQRule::Computes
+                                                : calc::HofferQRule::ComputesNothing,
                                             m_profile.bHaigis);
       }
     });
