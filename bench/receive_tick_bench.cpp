@@ -43,7 +43,7 @@ class Scan {
       return std::make_unique<MemorySerialDevice>(l, path);
     });
     m_form->Show();
-    m_form->cmbFld[2].setText(QStringLiteral("Normal"));
+    m_form->cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
     m_form->cmdContOnOff.click();  // single reading: the scan never stops by itself
     m_form->cmdStartComm.click();
     for (int i = 0; i < 16; ++i) m_frames[i] = probeFrame(m_random);

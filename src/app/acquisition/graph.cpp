@@ -201,7 +201,7 @@ void frmPatn::disp_chart1(short nRow) {
   ErrorReport report(kOwner, QStringLiteral("disp_chart1"));
   report.step([&] { drawGraphAxes(); });
   std::vector<double> heights;
-  report.step([&] { heights = storedTraceY(fgBR.TextMatrix(nRow, 5)); });
+  report.step([&] { heights = storedTraceY(fgBR.TextMatrix(nRow, ReadingGrid::colData)); });
   {
     GraphTrace trace(Picture1, Picture2);
     for (size_t i = 0; i < heights.size(); ++i) {
