@@ -1,7 +1,7 @@
 // The byte layout of CommSett.Dat: fixed-width single-byte text fields, no header or separator.
 #include "app/settings_record.h"
 
-#include "app/ansi_code_page.h"
+#include "base/ansi_code_page.h"
 
 #include <array>
 #include <charconv>

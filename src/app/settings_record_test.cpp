@@ -1,6 +1,5 @@
 // The byte layout of CommSett.Dat, the code page of its texts and the stored calibration text.
 #include "app/settings_record.h"
-#include "app/ansi_code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -124,18 +123,6 @@ TEST(CommSettRecord, ShortFileReadsMissingFieldsAsEmpty) {
 
   const CommSett none = CommSett::decode({}, CommSett::kRecordLength);
   EXPECT_TRUE(none.sPort.isEmpty());
-}
-
-TEST(AnsiCodePage, Windows1252BothWays) {
-  EXPECT_EQ(toAnsi(QStringLiteral("M\u00fcller \u20ac5 \u201cq\u201d")), QByteArray("M\xfcller \x80"
-                                                                                    "5 \x93q\x94"));
-  EXPECT_EQ(fromAnsi(QByteArray("\x80\x9f\xe9")), QStringLiteral("\u20ac\u0178\u00e9"));
-  // Characters outside the code page become one "?" each, also outside the basic plane.
-  EXPECT_EQ(toAnsi(QStringLiteral("a\u4e2db\U0001F600c")), QByteArray("a?b?c"));
-  // Every byte survives a round trip, the five undefined ones included.
-  QByteArray all;
-  for (int b = 0; b < 256; ++b) all.append(char(b));
-  EXPECT_EQ(toAnsi(fromAnsi(all)), all);
 }
 
 TEST(CalibFactorText, ShortestDecimalCutToFiveCharacters) {

@@ -1,10 +1,13 @@
 // clsCryptoAPIandCompression: properties, the session and password-mode encryption.
 #include "lib/cls_crypto_api_and_compression.h"
 
+#include "base/ansi_code_page.h"
 #include "base/runtime_error.h"
 #include "lib/crypto_hash_guard.h"
 #include "lib/trailer_file.h"
 #include "platform/crypto/secure_wipe.h"
+
+#include <optional>
 
 using namespace cryptoapi;
 
@@ -12,8 +15,10 @@ namespace {
 
 constexpr const char* kContainerName = "CryptoAPIExample";
 
-// A password's bytes: Latin-1, or UTF-8 when it holds a character outside Latin-1.
+// A password's bytes: its ANSI bytes; a password with a character the code page lacks keeps
+// Latin-1, or UTF-8 when it holds a character beyond Latin-1.
 QByteArray passwordBytes(const QString& password) {
+  if (std::optional<QByteArray> ansi = toAnsiExactly(password)) return *ansi;
   for (QChar c : password) {
     if (c.unicode() > 0xFF) return password.toUtf8();
   }

@@ -14,8 +14,10 @@
 // Byte strings: every text argument and result that carries data (plain and cipher texts,
 // blobs, salts, signatures, compressed data) is a QByteArray holding one byte per character,
 // any byte value included; byte arrays are QByteArrays changed in place. Passwords are texts:
-// a password is hashed as its Latin-1 bytes, or as its UTF-8 bytes when it holds a character
-// outside Latin-1 (so such characters do not all turn into the same byte).
+// a password is hashed as its bytes in the program's ANSI code page, Windows-1252 ("€" is 80,
+// "’" is 92). A password holding a character that the code page lacks is hashed as its
+// Latin-1 bytes, or as its UTF-8 bytes when it holds a character beyond Latin-1 (so such
+// characters do not all turn into the same byte).
 //
 // Properties have a reader name() and a writer name(value). Failures of the provider raise
 // RuntimeError with the provider's last-error code as a signed 32-bit number; file failures

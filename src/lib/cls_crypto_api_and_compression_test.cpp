@@ -70,6 +70,52 @@ TEST_F(PasswordMode, PasswordsBeyondLatin1StayDistinct) {
   EXPECT_EQ(m_crypto.DecryptString(cipher, QString::fromUtf8("\u0416")), "text");
 }
 
+// RC4 under the key derived from the SHA-1 of the given password bytes, as another program
+// holding the same container does it.
+QByteArray rc4WithPasswordBytes(const QByteArray& password, const QByteArray& salt,
+                                QByteArray text) {
+  using namespace cryptoapi;
+  HCRYPTPROV prov = 0;
+  HCRYPTHASH hash = 0;
+  HCRYPTKEY key = 0;
+  EXPECT_TRUE(
+      CryptAcquireContextA(&prov, "CryptoAPIExample", MS_ENHANCED_PROV_A, PROV_RSA_FULL, 0));
+  EXPECT_TRUE(CryptCreateHash(prov, CALG_SHA1, 0, 0, &hash));
+  EXPECT_TRUE(CryptHashData(hash, reinterpret_cast<const BYTE*>(password.constData()),
+                            DWORD(password.size()), 0));
+  EXPECT_TRUE(CryptDeriveKey(prov, CALG_RC4, hash, CRYPT_EXPORTABLE, &key));
+  EXPECT_TRUE(CryptSetKeyParam(key, KP_SALT, reinterpret_cast<const BYTE*>(salt.constData()),
+                               DWORD(salt.size()), 0));
+  DWORD length = DWORD(text.size());
+  EXPECT_TRUE(CryptEncrypt(key, 0, true, 0, reinterpret_cast<BYTE*>(text.data()), &length, length));
+  CryptDestroyKey(key);
+  CryptDestroyHash(hash);
+  CryptReleaseContext(prov, 0);
+  return text;
+}
+
+TEST_F(PasswordMode, PasswordsAreHashedAsTheirWindows1252Bytes) {
+  const QByteArray text("the plain text");
+  const struct {
+    QString password;
+    QByteArray bytes;
+  } cases[] = {
+      {QString::fromUtf8("\u20ac100"), QByteArray("\x80"
+                                                  "100")},
+      {QString::fromUtf8("it\u2019s"), QByteArray("it\x92s")},
+      {QString::fromUtf8("caf\u00e9"), QByteArray("caf\xe9")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    m_crypto.EncryptString("x", c.password);  // a salt of the provider's length
+    const QByteArray salt = m_crypto.ValueSALT();
+    const QByteArray cipher = rc4WithPasswordBytes(c.bytes, salt, text);
+    EXPECT_EQ(m_crypto.DecryptString(cipher, c.password), text);
+    const QByteArray ours = m_crypto.EncryptString(text, c.password);
+    EXPECT_EQ(ours, rc4WithPasswordBytes(c.bytes, m_crypto.ValueSALT(), text));
+  }
+}
+
 TEST_F(PasswordMode, ProviderFailuresRaiseTheCallsMessage) {
   // A salt shorter than the key's is refused.
   const RuntimeError shortSalt =

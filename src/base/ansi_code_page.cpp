@@ -1,5 +1,5 @@
 // Windows-1252: Latin-1 with printable characters in place of the C1 controls 80 to 9F.
-#include "app/ansi_code_page.h"
+#include "base/ansi_code_page.h"
 
 #include <array>
 
@@ -29,20 +29,27 @@ int byteOf(char16_t c) {
   return -1;
 }
 
-}  // namespace
-
-QByteArray toAnsi(const QString& text) {
+// The bytes of a text; a character without a byte becomes `missing`, or ends the conversion
+// when `missing` is 0.
+std::optional<QByteArray> ansiBytes(const QString& text, char missing) {
   QByteArray bytes;
   bytes.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
-    // A character outside the basic plane is one character, written as one "?".
+    // A character outside the basic plane is one character.
     if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
     const int b = byteOf(c.unicode());
-    bytes.append(b < 0 ? '?' : char(b));
+    if (b < 0 && missing == 0) return std::nullopt;
+    bytes.append(b < 0 ? missing : char(b));
   }
   return bytes;
 }
+
+}  // namespace
+
+QByteArray toAnsi(const QString& text) { return *ansiBytes(text, '?'); }
+
+std::optional<QByteArray> toAnsiExactly(const QString& text) { return ansiBytes(text, 0); }
 
 QString fromAnsi(const QByteArray& bytes) {
   QString text;
