@@ -91,6 +91,8 @@ void frmPatn::CalcAvgSD() {
     }
     for (Label& label : lblFld) label.setCaption(reset);
   });
+  // The reset takes the clock label too; it shows the time again at once, not at its next tick.
+  report.step([&] { Timer3_Timer(); });
   for (FlexGrid& grid : fgIOL1) {
     report.step([&] {
       const int rows = grid.Rows();

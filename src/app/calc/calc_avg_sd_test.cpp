@@ -1,5 +1,6 @@
 // Tests of the main window's recalculation: keratometry, reading statistics and marks, aphakic
 // powers and the IOL results of both lens frames, on the real widgets.
+#include "app/clock_text.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
 #include "calc/aphakic_power.h"
@@ -163,13 +164,19 @@ TEST_F(CalcAvgSdTest, ResetsTheResultsButNotTheSelectedReadingOrTheTargetRowColo
   form.lbl[Lbl::AL].setCaption(QStringLiteral("23.10"));
   form.lbl[Lbl::Clock].setCaption(QStringLiteral("10:15:00"));
   form.txtFld[Fld::K1].setText({});  // no keratometry: nothing but statistics and marks
+  const QDateTime before = QDateTime::currentDateTime();
   calculate();
+  const QDateTime after = QDateTime::currentDateTime();
 
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 11; ++i) {
     if (i != 4 && i != 5) {
       EXPECT_EQ(form.lbl[i].Caption(), kReset) << i;
     }
   }
+  // The clock is reset with the others and shows the time again at once.
+  EXPECT_TRUE(form.lbl[Lbl::Clock].Caption() == clockText(before) ||
+              form.lbl[Lbl::Clock].Caption() == clockText(after))
+      << form.lbl[Lbl::Clock].Caption().toStdString();
   EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QStringLiteral("23.10"));
   EXPECT_EQ(form.lbl[Lbl::MeanK].Caption(), QStringLiteral("0.00"));
   for (const Label& l : form.lblFld) EXPECT_EQ(l.Caption(), kReset);
