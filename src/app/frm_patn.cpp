@@ -384,7 +384,7 @@ void frmPatn::layoutLensFrame(int index) {
   const int fields[3] = {pc ? 10 : 15, pc ? 11 : 14, pc ? 12 : 13};
   const char* rowCaptions[3] = {"A-Const :", "ACD-Const :", "SF :"};
   Label* haigis[3] = {&lblA0[index], &lblA1[index], &lblA2[index]};
-  const char* haigisCaptions[3] = {"a0 :", "a1 : 0.4", "a2 : 0.1"};
+  const char* haigisCaptions[3] = {kA0DesignCaption, "a1 : 0.4", "a2 : 0.1"};
   for (int r = 0; r < 3; ++r) {
     const int i = fields[r], top = 300 + r * 360;
     put(fieldCaption(lblName[i], QString::fromLatin1(rowCaptions[r])), frame, 60, top + 45, 1080,
@@ -404,6 +404,11 @@ void frmPatn::layoutLensFrame(int index) {
     (this->*(m_profile.bHaigis ? &frmPatn::put : &frmPatn::putAbsent))(h, frame, 2160, top + 30,
                                                                        990, 255);
   }
+  // An a0 of fifteen digits is twice as wide as the room beside its row: the caption takes the
+  // free band above the A-constant row, ending where the result grid begins.
+  const int gridLeft = pc ? 3210 : 3225;
+  lblA0[index].setAlignment(1);
+  lblA0[index].Move(750, 90, gridLeft - 30 - 750, 210);
 
   // Results: the IOL power for the desired refraction and the aphakic powers.
   auto resultRow = [&](Label& name, Label& value, int top, bool shown) {
@@ -447,7 +452,7 @@ void frmPatn::layoutLensFrame(int index) {
   FlexGrid& grid = fgIOL1[index];
   grid.setToolTipText(pc ? QStringLiteral("IOL Results for PC IOL")
                          : QStringLiteral("IOL Results for AC IOL"));
-  put(grid, frame, pc ? 3210 : 3225, pc ? 90 : 120, 1800, 2460);
+  put(grid, frame, gridLeft, pc ? 90 : 120, 1800, 2460);
 }
 
 void frmPatn::layoutBottom() {

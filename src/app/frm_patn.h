@@ -103,7 +103,8 @@ class frmPatn : public Form {
   Label lblName[30];  // field captions; LblName:: names the IOL power captions
   Label lblUnit[2];
   Label Label10[6];  // "E" markers of the lens-constant fields 10 to 15
-  Label lblA0[2];
+  Label lblA0[2];    // kA0DesignCaption until Haigis computes its frame
+  static constexpr const char* kA0DesignCaption = "a0 :";
   Label lblA1[2];
   Label lblA2[2];
   Label Label11;

@@ -38,15 +38,19 @@ struct LensFrameOutputs {
 };
 
 // Writes one frame's result in the order the window shows it; returns the frame's power, which
-// a later frame keeps when its own power fails.
+// a later frame keeps when its own power fails. A frame that shows no a0 of this calculation
+// shows the design caption, not the constant of an earlier one.
 double showLensFrame(ErrorReport& report, calc::IolFormula formula, const LensFrameOutputs& out,
                      const calc::IolInputs& in, double earlierPower) {
   calc::IolFrameResult r;
   if (!report.step([&] {
         r = calc::iolFrame(formula, out.lens, mGet_Double(out.aConstant.Text()), in, earlierPower);
-      }))
+      }) ||
+      !r.computed) {
+    if (formula == calc::IolFormula::Haigis)
+      out.a0.setCaption(QString::fromLatin1(frmPatn::kA0DesignCaption));
     return earlierPower;
-  if (!r.computed) return earlierPower;
+  }
   if (r.a0Caption) out.a0.setCaption(*r.a0Caption);
   if (r.emmetropiaText) out.emmetropia.setCaption(*r.emmetropiaText);
   if (r.ratioText) out.ratio.setCaption(*r.ratioText);

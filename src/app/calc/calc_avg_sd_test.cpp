@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -463,7 +465,8 @@ TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
     EXPECT_EQ(form.lbl[Lbl::AcRegressionRatio].Caption(), kReset);
     EXPECT_FALSE(tableEmpty(0));
     EXPECT_TRUE(tableEmpty(1));
-    EXPECT_EQ(form.lblA0[1].Caption(), acA0);
+    // Haigis shows no constant of the cleared one; the other formulas leave the hidden captions.
+    EXPECT_EQ(form.lblA0[1].Caption(), c.a0 ? QStringLiteral("a0 :") : acA0);
   }
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -507,6 +510,36 @@ TEST_F(CalcAvgSdTest, HaigisLeavesAFrameWithoutAConstantUntouched) {
   EXPECT_TRUE(form.lblA0[1].Visible());
   EXPECT_EQ(form.lblA0[1].Caption(), QStringLiteral("a0 :"));
   EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CalcAvgSdTest, TheHaigisCaptionsCanBeReadInFull) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  setStandardEye();
+  form.txtFld[Fld::AcAConstant].setText(QStringLiteral("115"));  // a0 of fifteen digits
+  selectFormula("Haigis");
+  calculate();
+  ASSERT_EQ(form.lblA0[1].Caption(), QStringLiteral("a0 : -0.596950000000007"));
+  for (int lens = 0; lens < 2; ++lens) {
+    QWidget* frame = form.FraPCIOL[lens].widget();
+    for (Label* caption : {&form.lblA0[lens], &form.lblA1[lens], &form.lblA2[lens]}) {
+      SCOPED_TRACE(caption->Caption().toStdString());
+      QWidget* label = caption->widget();
+      ASSERT_TRUE(label->isVisible());
+      const QFontMetrics metrics(label->font());
+      EXPECT_LE(metrics.horizontalAdvance(caption->Caption()), label->width());
+      EXPECT_LE(metrics.height(), label->height());
+      // Nothing else of the frame lies under the caption.
+      for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != label && other->isVisible()) {
+          EXPECT_FALSE(other->geometry().intersects(label->geometry()))
+              << other->metaObject()->className() << " at " << other->x() << "," << other->y();
+        }
+      }
+    }
+  }
+  // Other controls keep their places.
+  EXPECT_EQ(form.fgIOL1[1].Left(), 3225);
+  EXPECT_EQ(form.txtFld[Fld::AcAConstant].Left(), 1200);
 }
 
 TEST_F(CalcAvgSdTest, ARootOfANegativeNumberIsReportedAndTheFrameGoesOn) {
