@@ -273,6 +273,16 @@ class frmPatn : public Form {
   OleColor m_graphLayerBack[2]{};
 
   // ---- Private helpers of the calculation procedures (calc/) -------------------------------
+  // The aphakic powers, SRK II correction and IOL results of CalcAvgSD, for the axial length the
+  // box shows: computed once when the handler that asked for them has returned.
+  void requestIolResults();
+  void showIolResults();
+  bool m_iolResultsPending = false;
+  // The axial length CalcAvgSD found in the box and the text it rewrote it to.
+  struct AxialLengthFound {
+    double value = 0;
+    QString text;
+  } m_alxFound;
 
   const EditionProfile& m_profile;
   QString m_programFolder;

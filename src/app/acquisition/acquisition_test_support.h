@@ -58,6 +58,16 @@ inline QByteArray repeated(const QByteArray& frame, int count) {
   return all;
 }
 
+// The frames of a scan of ten readings of a normal eye after the four warm-up frames: echoes at
+// 40 and 120, the third one moving, so that the axial lengths differ: the first is 23.22, the
+// average 23.34.
+inline QByteArray scanOfTenReadings() {
+  QByteArray frames = repeated(FrameBytes::withEchoes({40, 120, 300}).status(5), 4);
+  for (int third : {300, 302, 298, 303, 301, 305, 299, 302, 304, 301})
+    frames += FrameBytes::withEchoes({40, 120, third}).status(5).bytes();
+  return frames;
+}
+
 // The main window of an edition whose serial control talks to an in-memory line as port 1..20.
 class WindowOnMemoryLine {
  public:

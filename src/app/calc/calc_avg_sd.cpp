@@ -10,6 +10,9 @@
 #include "calc/reading_statistics.h"
 #include "calc/refraction_table.h"
 #include "calc/srk2_correction.h"
+#include "platform/forms/handler_end.h"
+
+#include <QPointer>
 
 #include <iterator>
 #include <optional>
@@ -85,6 +88,9 @@ double showLensFrame(ErrorReport& report, calc::IolFormula formula, const LensFr
 
 void frmPatn::CalcAvgSD() {
   if (!bCommStarted) return;
+  // A call from code outside any handler is a handler of its own: its results are shown when it
+  // returns.
+  HandlerScope handler;
   ErrorReport report(QStringLiteral("frmPatn"), QStringLiteral("CalcAvgSD"));
 
   // Reset. lbl(4) holds the selected row's axial length and is left alone.
@@ -113,14 +119,12 @@ void frmPatn::CalcAvgSD() {
   double ALin = 0;
   report.step([&] { ALin = mGet_Double(txtALX.Text()); });
   report.step([&] { txtALX.setText(calc::textWith2Decimals(ALin)); });
+  m_alxFound = {ALin, txtALX.Text()};
 
-  double K1 = 0;
-  double K2 = 0;
   double K = 0;
   report.step([&] {
-    K1 = mGet_Double(txtFld[Fld::K1].Text());
-    K2 = mGet_Double(txtFld[Fld::K2].Text());
-    K = calc::meanKeratometry(K1, K2);
+    K = calc::meanKeratometry(mGet_Double(txtFld[Fld::K1].Text()),
+                              mGet_Double(txtFld[Fld::K2].Text()));
   });
   report.step([&] { lbl[Lbl::MeanK].setCaption(calc::textWith2Decimals(K)); });
 
@@ -140,11 +144,74 @@ void frmPatn::CalcAvgSD() {
     if (col == ReadingGrid::colAL) axialLengths = s.values;
   }
 
+  // Aphakic powers, the SRK II correction and the IOL powers belong to the axial length that the
+  // box shows once the handler has finished: every caller and this routine itself may still put
+  // another one there (the average below, the selected reading after the call).
+  requestIolResults();
+
+  // High and low marks. Each reading row gets its final type and colour at once: the marked rows
+  // are not first made black, which would repaint them on every frame of a scan. A row that is
+  // both highest and lowest shows the low colour.
+  report.step([&] {
+    const int lastCol = fgBR.Cols() - 1;
+    const calc::ReadingMarks marks = calc::readingMarks(axialLengths);
+    for (int row = 1; row <= ReadingGrid::readingCount; ++row) {
+      OleColor colour = OleColors::kBlack;
+      if (row == marks.lowRow) {
+        colour = calc::kLowMarkColour;
+      } else if (row == marks.highRow) {
+        colour = calc::kHighMarkColour;
+      }
+      fgBR.setCellFontBold(row, 0, row, lastCol, row == marks.lowRow || row == marks.highRow);
+      fgBR.setCellForeColor(row, 0, row, lastCol, colour);
+    }
+  });
+  report.step([&] {
+    const int avgRow = fgBR.Rows() - 2;
+    const int lastCol = fgBR.Cols() - 1;
+    fgBR.setCellForeColor(avgRow, 0, avgRow, lastCol, calc::kAvgRowColour);
+    fgBR.setCellFontBold(avgRow, 0, avgRow, lastCol, true);
+  });
+
+  report.step([&] {
+    if (auto average = calc::averageAxialLengthTexts(
+            fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL))) {
+      txtALX.setText(average->first);
+      txtALX.setText(average->second);
+    }
+  });
+}
+
+void frmPatn::requestIolResults() {
+  if (m_iolResultsPending) return;
+  m_iolResultsPending = true;
+  atHandlerEnd([this, alive = QPointer<QWidget>(widget())] {
+    if (alive) showIolResults();
+  });
+}
+
+void frmPatn::showIolResults() {
+  m_iolResultsPending = false;
+  if (!bCommStarted) return;
+  ErrorReport report(QStringLiteral("frmPatn"), QStringLiteral("CalcAvgSD"));
+  // The box as the calculation rewrote it still stands for the value it found there, which may
+  // carry more decimals.
+  double ALin = 0;
+  double K1 = 0;
+  double K2 = 0;
+  double K = 0;
+  report.step([&] {
+    const QString shown = txtALX.Text();
+    ALin = shown == m_alxFound.text ? m_alxFound.value : mGet_Double(shown);
+    K1 = mGet_Double(txtFld[Fld::K1].Text());
+    K2 = mGet_Double(txtFld[Fld::K2].Text());
+  });
   double AL2 = 0;
   report.step([&] {
     AL2 = mGet_Double(txtALX.Text());
     K = mGet_Double(lbl[Lbl::MeanK].Caption());
   });
+  std::optional<calc::IolFormula> formula;
   if (AL2 > 0 && K > 0) {
     report.step([&] {
       const calc::AphakicPowers aphakic = calc::aphakicPowers(AL2, K);
@@ -161,7 +228,6 @@ void frmPatn::CalcAvgSD() {
       lbl[Lbl::Srk2Correction].setCaption(calc::srk2CorrectionText(dSrk2Corr));
     });
 
-    std::optional<calc::IolFormula> formula;
     report.step([&] {
       if (mGet_Double(txtFld[Fld::PcAConstant].Text()) > 0) {
         formula = calc::iolFormulaToCompute(cmbFld[Cmb::Formula].Text().trimmed(),
@@ -206,38 +272,12 @@ void frmPatn::CalcAvgSD() {
           in, P);
     }
   }
-
-  // High and low marks. Each reading row gets its final type and colour at once: the marked rows
-  // are not first made black, which would repaint them on every frame of a scan. A row that is
-  // both highest and lowest shows the low colour.
-  report.step([&] {
-    const int lastCol = fgBR.Cols() - 1;
-    const calc::ReadingMarks marks = calc::readingMarks(axialLengths);
-    for (int row = 1; row <= ReadingGrid::readingCount; ++row) {
-      OleColor colour = OleColors::kBlack;
-      if (row == marks.lowRow) {
-        colour = calc::kLowMarkColour;
-      } else if (row == marks.highRow) {
-        colour = calc::kHighMarkColour;
-      }
-      fgBR.setCellFontBold(row, 0, row, lastCol, row == marks.lowRow || row == marks.highRow);
-      fgBR.setCellForeColor(row, 0, row, lastCol, colour);
+  // Haigis constants shown by an earlier calculation go with its powers.
+  if (formula != calc::IolFormula::Haigis) {
+    for (Label& a0 : lblA0) {
+      if (a0.Visible()) report.step([&] { a0.setCaption(QString::fromLatin1(kA0DesignCaption)); });
     }
-  });
-  report.step([&] {
-    const int avgRow = fgBR.Rows() - 2;
-    const int lastCol = fgBR.Cols() - 1;
-    fgBR.setCellForeColor(avgRow, 0, avgRow, lastCol, calc::kAvgRowColour);
-    fgBR.setCellFontBold(avgRow, 0, avgRow, lastCol, true);
-  });
-
-  report.step([&] {
-    if (auto average = calc::averageAxialLengthTexts(
-            fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL))) {
-      txtALX.setText(average->first);
-      txtALX.setText(average->second);
-    }
-  });
+  }
 }
 
 void frmPatn::Calc_K() {

@@ -1,32 +1,36 @@
 // Tests of the main window's recalculation: keratometry, reading statistics and marks, aphakic
 // powers and the IOL results of both lens frames, on the real widgets.
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/clock_text.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
+#include "app/gen_module.h"
 #include "calc/aphakic_power.h"
 #include "calc/iol_formulas.h"
+#include "calc/keratometry.h"
 #include "calc/reading_statistics.h"
 #include "calc/refraction_table.h"
+#include "calc/srk2_correction.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Readable failures: gtest shows QString as its text.
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -748,6 +752,209 @@ TEST_F(CalcAvgSdTest, ACapturedReadingGivesTheIolResults) {
             QStringLiteral("-0.03"));
   EXPECT_TRUE(messages.shown.empty());
   form.cmdStartComm.click();
+}
+
+// ---- The results shown belong to the axial length the box shows ----------------------------
+
+// The results as the window shows them: both powers, the aphakic spectacle power, both tables.
+struct ShownResults {
+  QString pcPower;
+  QString acPower;
+  QString spectacle;
+  std::vector<QString> pcTable;  // power and refraction of rows 1 to 9, in turn
+  std::vector<QString> acTable;
+  bool operator==(const ShownResults&) const = default;
+};
+
+void PrintTo(const ShownResults& r, std::ostream* os) {
+  *os << "PC " << r.pcPower.toStdString() << ", AC " << r.acPower.toStdString() << ", spectacle "
+      << r.spectacle.toStdString() << ", PC table";
+  for (const QString& cell : r.pcTable) *os << ' ' << cell.toStdString();
+}
+
+std::vector<QString> tableCells(const FlexGrid& grid) {
+  std::vector<QString> cells;
+  for (int row = IolGrid::rowFirst; row <= IolGrid::rowLast; ++row) {
+    cells.push_back(grid.TextMatrix(row, IolGrid::colIOL));
+    cells.push_back(grid.TextMatrix(row, IolGrid::colREF));
+  }
+  return cells;
+}
+
+ShownResults shownResults(const frmPatn& f) {
+  return {f.lbl[Lbl::PcPower].Caption(), f.lbl[Lbl::AcPower].Caption(),
+          f.lbl[Lbl::AphakicSpectacle].Caption(), tableCells(f.fgIOL1[IolGrid::pcIol]),
+          tableCells(f.fgIOL1[IolGrid::acIol])};
+}
+
+// What the formula gives for the values the window shows: the axial length in the box, the K
+// fields, the desired refraction, the A-constants and the AVG ACD of the grid.
+ShownResults resultsForTheShownValues(const frmPatn& f, calc::IolFormula formula) {
+  calc::IolInputs in;
+  in.ALin = in.AL2 = mGet_Double(f.txtALX.Text());
+  in.K1 = mGet_Double(f.txtFld[Fld::K1].Text());
+  in.K2 = mGet_Double(f.txtFld[Fld::K2].Text());
+  in.K = calc::meanKeratometry(in.K1, in.K2);
+  in.DR = mGet_Double(f.txtFld[Fld::DR].Text());
+  in.dSrk2Corr = calc::srk2Correction(in.AL2);
+  in.acdMean = mGet_Double(f.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colACD));
+  ShownResults r;
+  r.spectacle = calc::aphakicPowers(in.AL2, in.K).spectacleText;
+  double earlier = 0;
+  for (calc::LensType lens : {calc::LensType::PcIol, calc::LensType::AcIol}) {
+    const bool pc = lens == calc::LensType::PcIol;
+    const calc::IolFrameResult frame = calc::iolFrame(
+        formula, lens, mGet_Double(f.txtFld[pc ? Fld::PcAConstant : Fld::AcAConstant].Text()), in,
+        earlier);
+    earlier = frame.power;
+    std::vector<QString> cells;
+    for (const calc::RefractionTableRow& row :
+         calc::refractionTable(frame.power, frame.refraction, IolGrid::rowLast + 1).rows) {
+      cells.push_back(row.powerText);
+      cells.push_back(row.refractionText.value_or(QString()));
+    }
+    (pc ? r.pcPower : r.acPower) = frame.powerText;
+    (pc ? r.pcTable : r.acTable) = cells;
+  }
+  return r;
+}
+
+QPoint cellCentre(const FlexGrid& grid, int row, int col) {
+  QTableWidget* table = grid.table();
+  return table->visualItemRect(table->item(row, col)).center();
+}
+
+// A window of edition 2.0E after a scan of ten different readings: K 44.00 D, both A-constants
+// 118.4, a desired refraction of -0.50, the formula selected before the scan.
+class ShownAxialLength : public ::testing::TestWithParam<calc::IolFormula> {
+ protected:
+  void SetUp() override {
+    setAppTitle(f.profile().sAppTitle);
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.widget()));
+    f.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
+    const std::pair<int, const char*> fields[] = {{Fld::K1, "44.00"},
+                                                  {Fld::K2, "44.00"},
+                                                  {Fld::DR, "-0.50"},
+                                                  {Fld::PcAConstant, "118.4"},
+                                                  {Fld::AcAConstant, "118.4"}};
+    for (auto [index, text] : fields) f.txtFld[index].setText(q(text));
+    f.cmbFld[Cmb::Formula].setText(calc::iolFormulaListText(GetParam()));
+    w.start();
+    w.receive(acqtest::scanOfTenReadings());
+    ASSERT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+    ASSERT_EQ(f.nReading, 10);
+  }
+  void expectResultsForTheShownAxialLength(const char* after) {
+    SCOPED_TRACE(after);
+    SCOPED_TRACE(f.txtALX.Text().toStdString());
+    ASSERT_NE(f.lbl[Lbl::PcPower].Caption(), kReset);
+    EXPECT_EQ(shownResults(f), resultsForTheShownValues(f, GetParam()));
+    EXPECT_EQ(w.reportCount(), 0);
+  }
+
+  acqtest::WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+};
+
+TEST_P(ShownAxialLength, AfterTheScanTheResultsAreThoseOfTheAverage) {
+  EXPECT_EQ(f.txtALX.Text(), f.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL));
+  EXPECT_NE(f.txtALX.Text(), f.fgBR.TextMatrix(1, ReadingGrid::colAL));
+  expectResultsForTheShownAxialLength("scan");
+}
+
+TEST_P(ShownAxialLength, EachHandlerLeavesTheResultsOfTheShownAxialLength) {
+  struct Case {
+    const char* handler;
+    std::function<void()> act;
+    std::function<QString()> box;  // what the box shows afterwards
+  };
+  const auto rowAl = [this](int row) {
+    return [this, row] { return f.fgBR.TextMatrix(row, ReadingGrid::colAL); };
+  };
+  const Case cases[] = {
+      {"a reading row selected",
+       [this] {
+         QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
+                           cellCentre(f.fgBR, 3, ReadingGrid::colACD));
+       },
+       rowAl(3)},
+      {"the AVG row selected",
+       [this] {
+         QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
+                           cellCentre(f.fgBR, ReadingGrid::rowAVG, ReadingGrid::colLT));
+       },
+       rowAl(ReadingGrid::rowAVG)},
+      {"a reading cell edited",
+       [this] {
+         QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
+                           cellCentre(f.fgBR, 2, ReadingGrid::colACD));
+         QTest::keyClick(f.fgBR.table(), Qt::Key_2);  // opens the cell editor
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".5"));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         processEvents();  // Enter also moves on to the next control
+         ASSERT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colACD), QStringLiteral("2.50"));
+       },
+       rowAl(2)},
+      {"a reading measured again",
+       [this] {
+         QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
+                           cellCentre(f.fgBR, 4, ReadingGrid::colVIT));
+         QTest::keyClick(f.fgBR.table(), Qt::Key_Delete);
+         ASSERT_TRUE(f.tmrMain.Enabled());
+         w.receive(acqtest::repeated(acqtest::FrameBytes::withEchoes({40, 120, 310}).status(5), 5));
+         ASSERT_EQ(f.fgBR.TextMatrix(4, ReadingGrid::colAL), QStringLiteral("23.99"));
+         ASSERT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+       },
+       rowAl(ReadingGrid::rowAVG)},
+      {"an axial length typed and left",
+       [this] {
+         f.txtALX.SetFocus();
+         processEvents();
+         ASSERT_TRUE(f.txtALX.hasFocus());
+         QTest::keyClick(f.txtALX.widget(), Qt::Key_Home);
+         QTest::keyClick(f.txtALX.widget(), Qt::Key_End, Qt::ShiftModifier);
+         QTest::keyClicks(f.txtALX.widget(), QStringLiteral("24.1"));
+         ASSERT_EQ(f.txtALX.Text(), QStringLiteral("24.1"));
+         f.txtFld[Fld::Name].SetFocus();
+         processEvents();
+       },
+       rowAl(ReadingGrid::rowAVG)},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(f.txtALX.Text(), c.box()) << c.handler;
+    expectResultsForTheShownAxialLength(c.handler);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormula, ShownAxialLength,
+                         ::testing::Values(calc::IolFormula::Regression, calc::IolFormula::SrkT,
+                                           calc::IolFormula::BinkhorstII,
+                                           calc::IolFormula::Holladay, calc::IolFormula::HofferQ,
+                                           calc::IolFormula::Haigis),
+                         [](const ::testing::TestParamInfo<calc::IolFormula>& info) {
+                           QString name =
+                               calc::iolFormulaListText(info.param).split(QLatin1Char(' ')).first();
+                           name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                           return name.toStdString();
+                         });
+
+// With no reading the box keeps its axial length, and the formulas that take more decimals than
+// the box shows still get them.
+TEST_F(CalcAvgSdTest, AnAxialLengthWithoutReadingsKeepsItsDecimals) {
+  setStandardEye();
+  clearReadings();
+  selectFormula("SRK/T");
+  form.txtALX.setText(QStringLiteral("23.456"));
+  calculate();
+  EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.46"));
+  calc::IolInputs in;
+  in.K = 44;
+  in.ALin = 23.456;
+  in.AL2 = 23.46;
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(),
+            calc::srkTFrame(calc::LensType::PcIol, 118.4, in, 0).powerText);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/runtime_error.h"
+#include "platform/forms/handler_end.h"
 
 #include <exception>
 #include <functional>
@@ -15,9 +16,11 @@ void reportUnhandledError(const RuntimeError& error);
 
 // Runs an event handler for the event loop: an error it lets pass is reported, never thrown
 // through Qt. Handlers that code triggers directly (a text set from code) are not wrapped: their
-// errors reach the code that triggered them.
+// errors reach the code that triggered them. The work the handler leaves for its end (atHandlerEnd)
+// runs when the outermost handler returns.
 template <class F>
 void runEventHandler(F&& handler) {
+  HandlerScope scope;
   try {
     handler();
   } catch (const RuntimeError& e) {

@@ -1,5 +1,7 @@
 #include "platform/forms/message_service.h"
 
+#include "platform/forms/handler_end.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,7 @@ QString& titleStore() {
 class DialogMessages : public MessageService {
  public:
   int show(const MessageRequest& request) override {
+    ModalLoopScope modal;
     using namespace MsgBoxStyle;
     using namespace MsgBoxResult;
     QMessageBox box(QApplication::activeWindow());
