@@ -63,14 +63,18 @@ void frmPatn::cmdEye_Click() {
                 Fld::PcSurgeonFactor, Fld::AcSurgeonFactor, Fld::AcAcdConstant, Fld::AcAConstant})
     report.step([&] { txtFld[i].setText({}); });
   report.step([&] { txtALX.setText(QStringLiteral("0.00")); });
+  // The selected reading goes with the readings.
+  report.step([&] { lbl[Lbl::AL].setCaption({}); });
   report.step([&] { cmbFld[Cmb::EyeType].setText(QStringLiteral("Dense Cat")); });
-  report.step([&] { cmbFld[Cmb::Formula].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
-  report.step([&] { fgIOL1[IolGrid::pcIol].setText({}); });
-  report.step([&] { fgIOL1[IolGrid::acIol].setText({}); });
+  // The readings go before the formula selection recalculates, so that neither the box nor the
+  // AVG and SD rows nor any result keeps a value of the other eye.
   for (nRow = ReadingGrid::rowFirstReading; nRow <= ReadingGrid::rowLastReading; ++nRow) {
     for (nCol = ReadingGrid::colACD; nCol <= ReadingGrid::colAL; ++nCol)
       report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
   }
+  report.step([&] { cmbFld[Cmb::Formula].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
+  report.step([&] { fgIOL1[IolGrid::pcIol].setText({}); });
+  report.step([&] { fgIOL1[IolGrid::acIol].setText({}); });
 }
 
 void frmPatn::cmdSex_Click() {

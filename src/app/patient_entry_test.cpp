@@ -1,10 +1,12 @@
 // Tests of the patient, eye and lens-constant entry of the main window, on its real widgets.
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,6 +218,73 @@ TEST_F(EyeSwitchTest, OkEmptiesTheEyeAndGoesToTheOtherSide) {
   form.cmdEye_Click();  // from the left eye back to the right
   EXPECT_EQ(form.cmdEye.Caption(), QStringLiteral("&Right(OD)"));
   EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+// Every text the window shows as a result or a reading: labels, the axial length box, the
+// readings grid and the result grids.
+std::vector<QString> shownTexts(const frmPatn& f) {
+  std::vector<QString> texts;
+  for (const Label& l : f.lbl) texts.push_back(l.Caption());
+  for (const Label& l : f.lblFld) texts.push_back(l.Caption());
+  for (const Label& l : f.lblA0) texts.push_back(l.Caption());
+  texts.push_back(f.txtALX.Text());
+  for (int row = 1; row <= ReadingGrid::rowSD; ++row)
+    for (int col = ReadingGrid::colACD; col <= ReadingGrid::colAL; ++col)
+      texts.push_back(f.fgBR.TextMatrix(row, col));
+  for (const FlexGrid& grid : f.fgIOL1)
+    for (int row = IolGrid::rowFirst; row <= IolGrid::rowLast; ++row)
+      for (int col : {IolGrid::colIOL, IolGrid::colREF}) texts.push_back(grid.TextMatrix(row, col));
+  return texts;
+}
+
+TEST(EyeSwitchAfterAScan, NothingOfTheOtherEyeIsLeft) {
+  acqtest::WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+  setAppTitle(f.profile().sAppTitle);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.widget()));
+  f.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
+  for (int i : {Fld::K1, Fld::K2}) f.txtFld[i].setText(QStringLiteral("44.00"));
+  for (int i : {Fld::PcAConstant, Fld::AcAConstant}) f.txtFld[i].setText(QStringLiteral("118.4"));
+  f.cmbFld[Cmb::Formula].setText(QStringLiteral("SRK/T"));
+  w.start();
+  w.receive(acqtest::scanOfTenReadings());
+  ASSERT_EQ(f.nReading, 10);
+  f.fgBR.setRow(3);  // a reading selected: its axial length beside the box
+  std::vector<QString> old;
+  for (int row = 1; row <= ReadingGrid::rowAVG; ++row)
+    old.push_back(f.fgBR.TextMatrix(row, ReadingGrid::colAL));
+  ASSERT_NE(f.lbl[Lbl::PcPower].Caption(), QStringLiteral("00.00"));
+
+  QTest::mouseClick(f.cmdEye.widget(), Qt::LeftButton);
+  ASSERT_EQ(f.cmdEye.Caption(), QStringLiteral("&Left(OS)"));
+  const auto expectNothingOfTheOtherEye = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(f.txtALX.Text(), QStringLiteral("0.00"));
+    for (int col = ReadingGrid::colACD; col <= ReadingGrid::colAL; ++col) {
+      EXPECT_EQ(f.fgBR.TextMatrix(ReadingGrid::rowAVG, col), QStringLiteral("0.00")) << col;
+      EXPECT_EQ(f.fgBR.TextMatrix(ReadingGrid::rowSD, col), QStringLiteral("0.00")) << col;
+    }
+    for (int i : {Lbl::PcPower, Lbl::AcPower, Lbl::AphakicSpectacle})
+      EXPECT_EQ(f.lbl[i].Caption(), QStringLiteral("00.00")) << i;
+    for (const QString& text : shownTexts(f)) {
+      for (const QString& al : old) EXPECT_NE(text, al);
+    }
+  };
+  expectNothingOfTheOtherEye("switched");
+
+  // The new eye's keratometry and lens constant, typed and left, still have no axial length.
+  const std::pair<int, const char*> typed[] = {
+      {Fld::K1, "43.5"}, {Fld::K2, "44"}, {Fld::PcAConstant, "118.4"}};
+  for (auto [index, keys] : typed) {
+    f.txtFld[index].SetFocus();
+    QTest::keyClicks(f.txtFld[index].widget(), QString::fromLatin1(keys));
+  }
+  f.txtFld[Fld::Name].SetFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(f.txtFld[Fld::K1].Text(), QStringLiteral("43.50"));
+  expectNothingOfTheOtherEye("typed");
+  EXPECT_EQ(w.reportCount(), 1);  // the question before the switch
 }
 
 TEST_F(PatientEntryTest, ChangingKDuringAScanStopsIt) {
