@@ -290,7 +290,8 @@ void frmPatn::Calc_K() {
   if (!texts) return;
   report.step([&] { lblUnit[0].setCaption(texts->unit1); });
   report.step([&] { lblUnit[1].setCaption(texts->unit2); });
-  // A changed K text stops a running scan through the field's change handler.
-  report.step([&] { txtFld[Fld::K1].setText(texts->k1); });
-  report.step([&] { txtFld[Fld::K2].setText(texts->k2); });
+  // A changed K text stops a running scan through the field's change handler. A field the
+  // operator is typing in keeps what was typed; leaving it brings the rewrite.
+  if (!txtFld[Fld::K1].hasFocus()) report.step([&] { txtFld[Fld::K1].setText(texts->k1); });
+  if (!txtFld[Fld::K2].hasFocus()) report.step([&] { txtFld[Fld::K2].setText(texts->k2); });
 }

@@ -957,4 +957,45 @@ TEST_F(CalcAvgSdTest, AnAxialLengthWithoutReadingsKeepsItsDecimals) {
             calc::srkTFrame(calc::LensType::PcIol, 118.4, in, 0).powerText);
 }
 
+// In edition 1.1 a K typed during a scan does not stop it: the frames recalculated while the
+// operator types leave the field as typed, and leaving it gives the two decimals.
+TEST(CalcAvgSdEdition11, KTypedDuringAScanEndsAsTyped) {
+  acqtest::WindowOnMemoryLine w(profiles::VantaroTessel);
+  frmPatn& f = *w.form;
+  setAppTitle(f.profile().sAppTitle);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.widget()));
+  f.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
+  f.txtFld[Fld::K2].setText(QStringLiteral("44.00"));
+  for (int i : {Fld::PcAConstant, Fld::AcAConstant}) f.txtFld[i].setText(QStringLiteral("118.4"));
+  f.cmbFld[Cmb::Formula].setText(QStringLiteral("Holladay"));
+  const QByteArray frame = acqtest::FrameBytes::withEchoes({40, 120, 300}).status(5);
+  w.start();
+  w.receive(acqtest::repeated(frame, 6));
+
+  f.txtFld[Fld::K1].SetFocus();
+  processEvents();
+  QString typed;
+  for (QChar key : QStringLiteral("43.5")) {
+    QTest::keyClick(f.txtFld[Fld::K1].widget(), key.toLatin1());
+    typed += key;
+    w.receive(frame);
+    EXPECT_EQ(f.txtFld[Fld::K1].Text(), typed);
+  }
+  EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+
+  f.txtFld[Fld::Name].SetFocus();
+  processEvents();
+  EXPECT_EQ(f.txtFld[Fld::K1].Text(), QStringLiteral("43.50"));
+  EXPECT_EQ(f.lbl[Lbl::MeanK].Caption(), QStringLiteral("43.75"));
+  calc::IolInputs in;
+  in.K = 43.75;
+  in.ALin = in.AL2 = mGet_Double(f.txtALX.Text());
+  ASSERT_EQ(f.txtALX.Text(), QStringLiteral("23.22"));
+  EXPECT_EQ(f.lbl[Lbl::PcPower].Caption(),
+            calc::holladayFrame(calc::LensType::PcIol, 118.4, in, 0).powerText);
+  EXPECT_EQ(w.reportCount(), 0);
+  f.cmdStartComm.click();
+}
+
 }  // namespace
