@@ -2,6 +2,7 @@
 #include "app/acquisition/acquisition_test_support.h"
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
+#include "platform/forms/paste_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,40 @@ TEST(EyeSwitchAfterAScan, NothingOfTheOtherEyeIsLeft) {
   ASSERT_EQ(f.txtFld[Fld::K1].Text(), QStringLiteral("43.50"));
   expectNothingOfTheOtherEye("typed");
   EXPECT_EQ(w.reportCount(), 1);  // the question before the switch
+}
+
+TEST_F(PatientEntryTest, APasteIsBoundedAndKIsFilteredAsTyped) {
+  using forms_test::PasteBy;
+  form.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  for (PasteBy by : {PasteBy::Keyboard, PasteBy::ContextMenu}) {
+    SCOPED_TRACE(by == PasteBy::Keyboard ? "keyboard" : "context menu");
+    struct Case {
+      int field;
+      const char* pasted;
+      const char* shown;
+    } cases[] = {
+        {Fld::PcAConstant, "118.45", "118.4"},  // at most 5 characters
+        {Fld::K1, "43.5", "43.5"},
+        {Fld::K1, "43.55x", "43.55"},  // cut to 5, then filtered
+        {Fld::K1, "4a", ""},           // a refused character: nothing
+        {Fld::K2, "4.3.5", ""},        // one point only
+        {Fld::K2, "7.67", "7.67"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.pasted);
+      form.txtFld[c.field].setText({});
+      form.txtFld[c.field].SetFocus();
+      QApplication::processEvents();
+      forms_test::pasteInto(form.txtFld[c.field], QString::fromLatin1(c.pasted), by);
+      EXPECT_EQ(form.txtFld[c.field].Text(), QString::fromLatin1(c.shown));
+    }
+  }
+  form.cmdSettings_Click();
+  form.txtHosp_Name.SetFocus();
+  forms_test::pasteInto(form.txtHosp_Name, QString(300, QLatin1Char('h')), PasteBy::Keyboard);
+  EXPECT_EQ(form.txtHosp_Name.Text().size(), 254);
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PatientEntryTest, ChangingKDuringAScanStopsIt) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 class EventRouter;
+class QKeyEvent;
 
 // A control of the forms runtime wrapped around its Qt widget; the widget holds all state.
 //
@@ -79,6 +80,12 @@ class Control {
     (void)Shift;
   }
   virtual void keyPressEvent(int& KeyAscii) { (void)KeyAscii; }
+  // A key that is an editing command of the widget (a paste) and no typed character: after
+  // KeyDown it goes to the widget without KeyPress.
+  virtual bool isEditCommand(const QKeyEvent& event) const {
+    (void)event;
+    return false;
+  }
   // The widget is about to be shown (on its own or with its window).
   virtual void showEvent() {}
 

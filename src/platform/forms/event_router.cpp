@@ -113,6 +113,7 @@ bool EventRouter::routeKeyPress(QWidget* receiver, QKeyEvent* event) {
       if (keyCode == 0) return true;
       if (!target) return true;
     }
+    if (control->isEditCommand(*event)) return false;
   }
 
   const int typed = keyAsciiOf(event->key(), event->modifiers(), event->text());

@@ -2,7 +2,16 @@
 
 #include "platform/forms/event_errors.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,11 +33,77 @@ QString toCrLf(const QString& text) {
   return lines;
 }
 
-QWidget* makeEditor(bool multiLine) {
-  if (!multiLine) return new QLineEdit;
-  auto* edit = new QPlainTextEdit;
-  edit->setTabChangesFocus(true);
-  return edit;
+// The operator's pastes go through the box: keyboard, context menu, middle button, drops.
+class BoxLineEdit : public QLineEdit {
+ public:
+  explicit BoxLineEdit(TextBox* box) : m_box(box) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Paste)) {
+      pasteFrom(QClipboard::Clipboard);
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The standard Paste entry is known by its shortcut, the one name it carries in every language.
+    const QString pasteKey =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+      if (!action->text().endsWith(pasteKey)) continue;
+      action->disconnect(this);
+      QObject::connect(action, &QAction::triggered, this,
+                       [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->popup(event->globalPos());
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+      deselect();
+      pasteFrom(QClipboard::Selection);
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+  }
+  void dropEvent(QDropEvent* event) override {
+    // Text moved within the box keeps its length; text from elsewhere is pasted.
+    if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+      QLineEdit::dropEvent(event);
+      return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    m_box->paste(event->mimeData()->text());
+    event->acceptProposedAction();
+  }
+
+ private:
+  void pasteFrom(QClipboard::Mode mode) {
+    if (!isReadOnly()) m_box->paste(QGuiApplication::clipboard()->text(mode));
+  }
+  TextBox* m_box;
+};
+
+class BoxPlainTextEdit : public QPlainTextEdit {
+ public:
+  explicit BoxPlainTextEdit(TextBox* box) : m_box(box) { setTabChangesFocus(true); }
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source->hasText()) m_box->paste(source->text());
+  }
+
+ private:
+  TextBox* m_box;
+};
+
+QWidget* makeEditor(TextBox* box, bool multiLine) {
+  if (!multiLine) return new BoxLineEdit(box);
+  return new BoxPlainTextEdit(box);
 }
 
 // Restores a flag when the scope ends, also when a handler throws.
@@ -43,7 +118,7 @@ class FlagScope {
 
 }  // namespace
 
-TextBox::TextBox(bool multiLine) : Control(makeEditor(multiLine)), m_multiLine(multiLine) {
+TextBox::TextBox(bool multiLine) : Control(makeEditor(this, multiLine)), m_multiLine(multiLine) {
   if (m_multiLine) {
     QObject::connect(plainEdit(), &QPlainTextEdit::textChanged, widget(),
                      [this] { typedChange(); });
@@ -68,6 +143,7 @@ QString TextBox::editorText() const {
 }
 
 QString TextBox::Text() const {
+  if (m_trial) return m_trial->text;
   if (!m_multiLine) return lineEdit()->text();
   return m_detached ? m_detachedText : editorText();
 }
@@ -151,6 +227,7 @@ void TextBox::keepLast(int maxChars) {
 }
 
 int TextBox::textLength() const {
+  if (m_trial) return int(m_trial->text.size());
   if (!m_multiLine) return int(lineEdit()->text().size());
   if (m_detached) return int(m_detachedText.size());
   const QTextDocument* doc = plainEdit()->document();
@@ -183,6 +260,7 @@ int TextBox::MaxLength() const { return m_maxLength; }
 void TextBox::setMaxLength(int maxLength) { m_maxLength = std::max(0, maxLength); }
 
 int TextBox::SelStart() const {
+  if (m_trial) return m_trial->selStart;
   if (!m_multiLine) {
     const QLineEdit* edit = lineEdit();
     return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -198,6 +276,7 @@ int TextBox::SelLength() const { return int(SelText().size()); }
 void TextBox::setSelLength(int length) { select(SelStart(), length); }
 
 QString TextBox::SelText() const {
+  if (m_trial) return QString();  // a paste being filtered has replaced the selection
   if (!m_multiLine) return lineEdit()->selectedText();
   if (m_detached) return QString();
   QString text = plainEdit()->textCursor().selectedText();
@@ -235,6 +314,78 @@ void TextBox::setAlignment(int alignment) {
   QTextOption option = plainEdit()->document()->defaultTextOption();
   option.setAlignment(horizontal);
   plainEdit()->document()->setDefaultTextOption(option);
+}
+
+bool TextBox::isEditCommand(const QKeyEvent& event) const {
+  return event.matches(QKeySequence::Paste);
+}
+
+void TextBox::paste(const QString& text) {
+  QString pasted = text;
+  if (!m_multiLine) {
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+      if (pasted.at(i) == QLatin1Char('\r') || pasted.at(i) == QLatin1Char('\n')) {
+        pasted.truncate(i);
+        break;
+      }
+    }
+  } else {
+    pasted = toCrLf(pasted);
+  }
+  pasted = fittingPaste(pasted);
+  if (pasted.isEmpty()) return;
+  if (onKeyPress) {
+    std::optional<QString> filtered = filteredPaste(pasted);
+    if (!filtered) return;
+    pasted = *filtered;
+  }
+  if (!m_multiLine) {
+    lineEdit()->insert(pasted);
+    return;
+  }
+  attach();
+  plainEdit()->textCursor().insertText(toDocumentText(pasted));
+}
+
+QString TextBox::fittingPaste(const QString& text) const {
+  if (m_maxLength <= 0) return text;
+  const int room = std::max(0, m_maxLength - (textLength() - SelLength()));
+  if (text.size() <= room) return text;
+  QString fitting = text.left(room);
+  // A line break is two characters that go in together.
+  if (fitting.endsWith(QLatin1Char('\r'))) fitting.chop(1);
+  return fitting;
+}
+
+std::optional<QString> TextBox::filteredPaste(const QString& text) {
+  const int start = SelStart();
+  const int replaced = SelLength();
+  m_trial = PasteTrial{Text(), start};
+  m_trial->text.remove(start, replaced);
+  QString typed;
+  bool refused = false;
+  for (qsizetype i = 0; i < text.size() && !refused; ++i) {
+    const bool lineBreak = text.at(i) == QLatin1Char('\r');
+    int key = lineBreak ? 13 : text.at(i).unicode();
+    bool handled = false;
+    runEventHandler([&] {
+      onKeyPress(key);
+      handled = true;
+    });
+    if (!handled || key == 0 || !m_trial) {
+      refused = true;
+      break;
+    }
+    const QString character =
+        key == 13 && m_multiLine ? QStringLiteral("\r\n") : QString(QChar(char16_t(key)));
+    if (lineBreak) ++i;  // the LF of CR LF
+    m_trial->text.insert(m_trial->selStart, character);
+    m_trial->selStart += int(character.size());
+    typed += character;
+  }
+  m_trial.reset();
+  if (refused) return std::nullopt;
+  return typed;
 }
 
 void TextBox::keyDownEvent(int& KeyCode, int Shift) {

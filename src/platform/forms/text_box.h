@@ -3,12 +3,20 @@
 
 #include "platform/forms/control.h"
 
+#include <optional>
+
 class QLineEdit;
 class QPlainTextEdit;
 
 // A text field. Setting the text from code fires onChange as typing does (once, and only when the
 // text differs). onKeyPress sees each typed character first: setting KeyAscii to 0 refuses it,
-// changing it types another character. MaxLength bounds typing only, not texts set from code.
+// changing it types another character. MaxLength bounds what the operator types and pastes, not
+// texts set from code.
+//
+// A paste (keyboard, context menu, middle button, a drop from elsewhere) inserts at most what
+// MaxLength leaves room for, and only the first line in a single-line box. Its characters pass
+// onKeyPress in turn, against the text as it grows, as if typed: when one is refused the paste
+// inserts nothing; a changed one is inserted as changed. The paste fires onChange once.
 //
 // A multi-line box holds lines: Enter types a line break, Text() joins the lines with CR LF and
 // setText takes CR LF, LF or CR as line breaks. Positions (SelStart) count a line break as two
@@ -41,9 +49,13 @@ class TextBox : public Control {
   std::function<void(int& KeyAscii)> onKeyPress;
   std::function<void(int& KeyCode, int Shift)> onKeyDown;
 
+  // Inserts a text as the operator's paste does, in place of the selection.
+  void paste(const QString& text);
+
  protected:
   void keyDownEvent(int& KeyCode, int Shift) override;
   void keyPressEvent(int& KeyAscii) override;
+  bool isEditCommand(const QKeyEvent& event) const override;
   void showEvent() override;
 
  private:
@@ -56,6 +68,15 @@ class TextBox : public Control {
   void select(int start, int length);
   QString editorText() const;
   void attach();
+  // The pasted text as onKeyPress passes it, or nothing when it refuses a character.
+  std::optional<QString> filteredPaste(const QString& text);
+  QString fittingPaste(const QString& text) const;
+
+  // The text and selection as a paste being filtered would leave them so far.
+  struct PasteTrial {
+    QString text;
+    int selStart = 0;
+  };
 
   bool m_multiLine;
   QString m_tag;
@@ -63,4 +84,5 @@ class TextBox : public Control {
   bool m_settingText = false;
   bool m_detached = false;  // the text lives in m_detachedText, not in the hidden editor
   QString m_detachedText;   // with CR LF line breaks
+  std::optional<PasteTrial> m_trial;
 };

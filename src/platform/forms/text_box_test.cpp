@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/forms_test_support.h"
+#include "platform/forms/paste_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,77 @@ TEST_P(TextBoxTest, KeyDownSeesKeyCodesAndCanSwallowThem) {
   EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{46, 0}, {16, 1}, {65, 1}}));
 }
 
+using forms_test::PasteBy;
+using forms_test::pasteInto;
+
+TEST_P(TextBoxTest, APasteInsertsWhatTheLengthLimitLeavesRoomFor) {
+  for (PasteBy by : {PasteBy::Keyboard, PasteBy::ContextMenu}) {
+    SCOPED_TRACE(by == PasteBy::Keyboard ? "keyboard" : "context menu");
+    box.setMaxLength(5);
+    box.setText("ab");
+    box.setSelStart(1);
+    changes = 0;
+    seen.clear();
+    pasteInto(box, "123456", by);
+    EXPECT_EQ(box.Text(), "a123b");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(seen, (std::vector<int>{'1', '2', '3'}));  // typed, as far as they fit
+
+    // The selection makes room; a full box takes nothing.
+    box.setSelStart(1);
+    box.setSelLength(3);
+    pasteInto(box, "xyzw", by);
+    EXPECT_EQ(box.Text(), "axyzb");
+    changes = 0;
+    pasteInto(box, "7", by);
+    EXPECT_EQ(box.Text(), "axyzb");
+    EXPECT_EQ(changes, 0);
+
+    // No limit: all of it.
+    box.setMaxLength(0);
+    box.setText("");
+    pasteInto(box, QString(300, QLatin1Char('h')), by);
+    EXPECT_EQ(box.Text().size(), 300);
+  }
+}
+
+TEST_P(TextBoxTest, APasteGoesThroughTheKeyFilterAsTyping) {
+  box.onKeyPress = [this](int& k) {
+    seen.push_back(k);
+    digitFilter(k);
+  };
+  for (PasteBy by : {PasteBy::Keyboard, PasteBy::ContextMenu}) {
+    SCOPED_TRACE(by == PasteBy::Keyboard ? "keyboard" : "context menu");
+    box.setText("9");
+    box.setSelStart(1);
+    changes = 0;
+    pasteInto(box, "12", by);
+    EXPECT_EQ(box.Text(), "912");
+    pasteInto(box, "3a4", by);  // one refused character: nothing
+    EXPECT_EQ(box.Text(), "912");
+    pasteInto(box, "x5", by);  // a changed one goes in as changed
+    EXPECT_EQ(box.Text(), "912*5");
+    EXPECT_EQ(changes, 2);
+  }
+}
+
+TEST_P(TextBoxTest, TheFilterSeesThePasteGrowInPlaceOfTheSelection) {
+  std::vector<QString> texts;
+  std::vector<int> starts;
+  box.onKeyPress = [&](int&) {
+    texts.push_back(box.Text());
+    starts.push_back(box.SelStart());
+    EXPECT_EQ(box.SelLength(), 0);
+  };
+  box.setText("abcd");
+  box.setSelStart(1);
+  box.setSelLength(2);
+  pasteInto(box, "XY", PasteBy::Keyboard);
+  EXPECT_EQ(texts, (std::vector<QString>{"ad", "aXd"}));
+  EXPECT_EQ(starts, (std::vector<int>{1, 2}));
+  EXPECT_EQ(box.Text(), "aXYd");
+}
+
 INSTANTIATE_TEST_SUITE_P(SingleAndMultiLine, TextBoxTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "MultiLine" : "SingleLine"; });
 
@@ -204,6 +276,25 @@ TEST_P(LogBoxTest, TextShowsInTheEditorOnceShown) {
 
 INSTANTIATE_TEST_SUITE_P(HiddenAndShown, LogBoxTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Shown" : "Hidden"; });
+
+TEST(SingleLineTextBox, APasteTakesTheFirstLine) {
+  TextBox box;
+  pasteInto(box, "12\r\n34", PasteBy::Keyboard);
+  EXPECT_EQ(box.Text(), "12");
+}
+
+TEST(MultiLineTextBox, APastedLineBreakCountsTwoAndIsNeverSplit) {
+  Form form;
+  TextBox box(true);
+  box.place(form, 0, 0, 3000, 1500);
+  box.setMaxLength(5);
+  pasteInto(box, "ab\ncd", PasteBy::Keyboard);
+  EXPECT_EQ(box.Text(), "ab\r\nc");
+  box.setText("");
+  box.setMaxLength(3);
+  pasteInto(box, "ab\ncd", PasteBy::ContextMenu);
+  EXPECT_EQ(box.Text(), "ab");
+}
 
 TEST(SingleLineTextBox, AppendAndKeepLast) {
   TextBox box;
