@@ -513,6 +513,17 @@ TEST_F(CalcAvgSdTest, HaigisLeavesAFrameWithoutAConstantUntouched) {
   EXPECT_TRUE(tableEmpty(1));
   EXPECT_TRUE(form.lblA0[1].Visible());
   EXPECT_EQ(form.lblA0[1].Caption(), QStringLiteral("a0 :"));
+
+  // Without a PC-IOL constant nothing is computed: no constant of the calculation before stays.
+  form.txtFld[Fld::AcAConstant].setText(QStringLiteral("118.4"));
+  calculate();
+  ASSERT_NE(form.lblA0[1].Caption(), QStringLiteral("a0 :"));
+  form.txtFld[Fld::PcAConstant].setText({});
+  calculate();
+  for (int lens = 0; lens < 2; ++lens) {
+    EXPECT_TRUE(form.lblA0[lens].Visible());
+    EXPECT_EQ(form.lblA0[lens].Caption(), QStringLiteral("a0 :"));
+  }
   EXPECT_TRUE(messages.shown.empty());
 }
 
