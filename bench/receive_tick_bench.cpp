@@ -20,8 +20,8 @@
 namespace {
 
 constexpr double kLineFramesPerSecond = 45;  // 230400 baud, 10 bits a byte, 512 bytes a frame
-constexpr long kMinuteFrames = 60 * 45;
-constexpr long kHourFrames = 3600 * 45;
+constexpr long kMinuteFrames = 60L * 45;
+constexpr long kHourFrames = 3600L * 45;
 
 // A three-echo frame as the unit sends it, with a little noise so frames differ.
 QByteArray probeFrame(std::mt19937& random) {

@@ -102,7 +102,7 @@ std::vector<Control*> frmPatn::controls() const { return m_controls; }
 
 QString frmPatn::dataFile(const QString& name) const {
   for (const QString& folder : {m_programFolder, QCoreApplication::applicationDirPath()}) {
-    const QString path = QDir(folder).filePath(name);
+    QString path = QDir(folder).filePath(name);
     if (QFileInfo::exists(path)) return path;
   }
   return {};

@@ -129,6 +129,7 @@ TEST_F(CalcAvgSdTest, BeforeTheLinkIsStartedNothingChanges) {
   // Every result label but the clock, which its timer rewrites.
   auto results = [this] {
     std::vector<QString> captions;
+    captions.reserve(std::size(form.lbl) + std::size(form.lblFld) - 1);
     for (int i = 0; i < 11; ++i) captions.push_back(form.lbl[i].Caption());
     for (const Label& l : form.lblFld) captions.push_back(l.Caption());
     for (const Label& l : form.lblUnit) captions.push_back(l.Caption());
@@ -574,6 +575,7 @@ TEST(CalcAvgSdEditions, TheFirmsHofferQComputesNothing) {
 TEST(CalcAvgSdEditions, Edition11OffersFourFormulas) {
   Window w(profiles::VantaroTessel);
   std::vector<QString> offered;
+  offered.reserve(w.form.cmbFld[Cmb::Formula].ListCount());
   for (int i = 0; i < w.form.cmbFld[Cmb::Formula].ListCount(); ++i)
     offered.push_back(w.form.cmbFld[Cmb::Formula].List(i));
   EXPECT_EQ(offered, texts({"REGRESSION EMM/AMMETROPIA", "SRK/T", "Binkhorst II", "Holladay"}));
