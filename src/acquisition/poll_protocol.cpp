@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+std::array<std::uint8_t, kPollRequestLength> pollRequestWithoutCrc() {
+  return {kPollUnitAddress, kPollReadFunction, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00};
+}
+
 std::array<std::uint8_t, kPollRequestLength> pollRequest() {
-  std::array<std::uint8_t, kPollRequestLength> request{
-      kPollUnitAddress, kPollReadFunction, 0x00, 0x04, 0x00, 0x00};
-  appendCrc16Modbus(request, 6);
+  auto request = pollRequestWithoutCrc();
+  appendCrc16Modbus(request, kPollRequestLength - 2);
   return request;
 }
 

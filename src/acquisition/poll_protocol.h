@@ -19,8 +19,10 @@ inline constexpr std::uint8_t kPollUnitAddress = 0x0A;
 inline constexpr std::uint8_t kPollReadFunction = 0x03;  // read registers
 inline constexpr std::uint8_t kPollBlockByteCount = kPollBlockSamples;
 
-// The request: unit 10, read registers, register address 4, count 0, CRC low and high byte
-// (0A 03 00 04 00 00 05 70).
+// The request without its CRC: unit 10, read registers, register address 4 (high byte first),
+// count 0, and room for the CRC in bytes 6 and 7.
+std::array<std::uint8_t, kPollRequestLength> pollRequestWithoutCrc();
+// The whole request, CRC low and high byte included: 0A 03 00 04 00 00 05 70.
 std::array<std::uint8_t, kPollRequestLength> pollRequest();
 
 // Only a response of 512 or 513 bytes is looked at.
