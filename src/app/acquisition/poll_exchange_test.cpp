@@ -248,6 +248,25 @@ TEST_F(PollExchangeTest, NoPollIsMadeWhileScanOnIsOff) {
   EXPECT_EQ(w.line->openedPaths.size(), 1);
 }
 
+TEST_F(PollExchangeTest, TheAutomaticFreezeAfterTenReadingsEndsTheLoop) {
+  // A scan with ten readings: the next three-echo frame freezes it and stops the unit.
+  form().cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
+  form().nReading = 10;
+  form().nHits = 4;
+  answerWith([this](int) { return response(echoSamples(1)); });
+  runLoop();  // ends by itself
+
+  EXPECT_EQ(m_requests, 1);
+  EXPECT_FALSE(form().bRun);
+  EXPECT_FALSE(form().bScanOn);
+  EXPECT_EQ(form().cmdFREEZEDE.Caption(), QStringLiteral("De-Freeze"));
+  EXPECT_EQ(form().cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_EQ(w.beeps.count, 3);
+  EXPECT_EQ(w.line->outputs.back(), QByteArray(1, 4));  // the stop command
+  EXPECT_FALSE(form().MSComm.PortOpen());
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
 TEST_F(PollExchangeTest, AMissingPortOrAFailedOpenEndsTheLoopWithItsBox) {
   struct Case {
     const char* name;
