@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -21,6 +22,10 @@ struct PollRun {
   QStringList simArguments;
   bool valid;
 };
+
+void PrintTo(const PollRun& run, std::ostream* os) {
+  *os << '"' << run.simArguments.join(QLatin1Char(' ')).toStdString() << '"';
+}
 
 class ProbePollTest : public ::testing::TestWithParam<PollRun> {
  protected:

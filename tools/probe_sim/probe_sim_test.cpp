@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -220,6 +221,8 @@ struct PollCase {
   bool block1;
   bool block2;
 };
+
+void PrintTo(const PollCase& c, std::ostream* os) { *os << c.reply; }
 
 class ProbeSimPollTest : public ProbeSimTest, public ::testing::WithParamInterface<PollCase> {};
 
