@@ -28,6 +28,14 @@ namespace {
 
 constexpr int kWaitMs = 10000;  // generous: only a broken simulator ever hits it
 
+// How many echoes the receiver finds in 500 samples, for an eye type.
+int echoesIn(std::span<const uint8_t, 500> samples,
+             const QString& eyeType = QStringLiteral("Normal")) {
+  std::array<uint8_t, 1001> bytScan{};
+  std::copy(samples.begin(), samples.end(), bytScan.begin());
+  return detectEchoes(bytScan.data(), eyeType, false, false).nEcho;
+}
+
 // One simulator process on a link in a temporary folder, and the port opened on it.
 class ProbeSimTest : public ::testing::Test {
  protected:
@@ -86,20 +94,17 @@ class ProbeSimTest : public ::testing::Test {
 
   // Reads until n bytes in all have come; false if the line stayed silent for waitMs first.
   bool readBytes(qsizetype n, int waitMs = kWaitMs) {
-    while (m_received.size() < n) {
-      pollfd p{m_fd, POLLIN, 0};
-      if (::poll(&p, 1, waitMs) <= 0) return false;
-      char buffer[4096];
-      const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      m_received.append(buffer, got);
-    }
-    return true;
+    return readUntil([&] { return m_received.size() >= n; }, waitMs);
   }
 
   // Reads until the received bytes hold frames ETX bytes; false if the stream dried up.
   bool readFrames(int frames, int waitMs = kWaitMs) {
-    while (m_received.count('\x03') < frames) {
+    return readUntil([&] { return m_received.count('\x03') >= frames; }, waitMs);
+  }
+
+  template <class Done>
+  bool readUntil(Done done, int waitMs) {
+    while (!done()) {
       pollfd p{m_fd, POLLIN, 0};
       if (::poll(&p, 1, waitMs) <= 0) return false;
       char buffer[4096];
@@ -136,11 +141,7 @@ TEST_F(ProbeSimTest, StreamsFramesFromEnqUntilEot) {
   // The stream comes whole frames from the start, as the receiver cuts them.
   const ChunkCut cut = cutChunk(QByteArrayView(m_received), true);
   ASSERT_EQ(static_cast<int>(cut.frames.size()), sent);
-  for (const ProbeFrame& frame : cut.frames) {
-    std::array<uint8_t, 1001> bytScan{};
-    std::copy(frame.samples.begin(), frame.samples.end(), bytScan.begin());
-    EXPECT_EQ(detectEchoes(bytScan.data(), QStringLiteral("Normal"), false, false).nEcho, 3);
-  }
+  for (const ProbeFrame& frame : cut.frames) EXPECT_EQ(echoesIn(frame.samples), 3);
 
   // A new start resumes the stream.
   m_received.clear();
@@ -167,11 +168,7 @@ TEST_F(ProbeSimTest, WithoutArgumentsPlaysAPhakicEyeOnPortsCom1) {
   EXPECT_FALSE(waitForLine("streaming stopped after").isEmpty());
   const ChunkCut cut = cutChunk(QByteArrayView(m_received), true);
   ASSERT_GE(cut.frames.size(), 3u);
-  for (const ProbeFrame& frame : cut.frames) {
-    std::array<uint8_t, 1001> bytScan{};
-    std::copy(frame.samples.begin(), frame.samples.end(), bytScan.begin());
-    EXPECT_EQ(detectEchoes(bytScan.data(), QStringLiteral("Normal"), false, false).nEcho, 3);
-  }
+  for (const ProbeFrame& frame : cut.frames) EXPECT_EQ(echoesIn(frame.samples), 3);
 }
 
 TEST_F(ProbeSimTest, SendsNothingBeforeEnq) {
@@ -193,9 +190,7 @@ TEST_F(ProbeSimTest, ReplacesAStaleLinkAndRemovesItOnTerminate) {
   ASSERT_TRUE(readFrames(2));
   const ChunkCut cut = cutChunk(QByteArrayView(m_received), true);
   ASSERT_GE(cut.frames.size(), 2u);
-  std::array<uint8_t, 1001> bytScan{};
-  std::copy(cut.frames[0].samples.begin(), cut.frames[0].samples.end(), bytScan.begin());
-  EXPECT_EQ(detectEchoes(bytScan.data(), QStringLiteral("Pseudo(PMMA)"), false, false).nEcho, 3);
+  EXPECT_EQ(echoesIn(cut.frames[0].samples, QStringLiteral("Pseudo(PMMA)")), 3);
 
   m_sim.terminate();
   ASSERT_TRUE(m_sim.waitForFinished(kWaitMs));
@@ -239,9 +234,7 @@ TEST_P(ProbeSimPollTest, AnswersThePollRequestWithOneFrameInTwoBlocks) {
         reinterpret_cast<const std::uint8_t*>(m_received.constData()), kPollResponseLength));
     EXPECT_EQ(r.bBlock1Ok, c.block1);
     EXPECT_EQ(r.bBlock2Ok, c.block2);
-    std::array<uint8_t, 1001> bytScan{};
-    std::copy(r.samples.begin(), r.samples.end(), bytScan.begin());
-    EXPECT_EQ(detectEchoes(bytScan.data(), QStringLiteral("Normal"), false, false).nEcho, 3);
+    EXPECT_EQ(echoesIn(r.samples), 3);
   }
   // Nothing more: the 04 and 05 inside the request neither stopped nor started a stream.
   EXPECT_FALSE(readBytes(m_received.size() + 1, 300));
@@ -298,11 +291,7 @@ TEST_F(ProbeSimTest, PacedBytesComeAtTheLineRateThePortIsSetTo) {
   EXPECT_EQ(m_received.size(), qsizetype(sent) * 512);
   const ChunkCut cut = cutChunk(QByteArrayView(m_received), true);
   ASSERT_EQ(int(cut.frames.size()), sent);
-  for (const ProbeFrame& frame : cut.frames) {
-    std::array<uint8_t, 1001> bytScan{};
-    std::copy(frame.samples.begin(), frame.samples.end(), bytScan.begin());
-    EXPECT_EQ(detectEchoes(bytScan.data(), QStringLiteral("Normal"), false, false).nEcho, 3);
-  }
+  for (const ProbeFrame& frame : cut.frames) EXPECT_EQ(echoesIn(frame.samples), 3);
 
   // The poll response is paced too.
   m_received.clear();
