@@ -111,9 +111,10 @@ void HTMLReport::GenerateHTMLReportGrp(const ReportSource& rptSource, short bCal
           });
         }
         run.step([&] {
-          const bool shown =
-              sum > 0 && (!rightAlignedOnly ||
-                          trimBlanks(item(alignments, c)).toUpper() == QLatin1String("RIGHT"));
+          // The alignment is read even for a sum of 0, so a missing one is always reported.
+          const bool right = !rightAlignedOnly ||
+                             trimBlanks(item(alignments, c)).toUpper() == QLatin1String("RIGHT");
+          const bool shown = sum > 0 && right;
           if (shown) {
             out.line(totalFont(*this));
             out.line(numberWith2Decimals(sum) + QStringLiteral("</b></font></td>") + kCrLf);

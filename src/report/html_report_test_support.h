@@ -8,7 +8,12 @@
 #include <QStringList>
 
 #include <map>
+#include <ostream>
 #include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 // Records what a report run asks of the desktop. Windows are titles that close on request
 // unless they are stubborn.
