@@ -3,6 +3,7 @@
 
 #include "acquisition/echo_detection.h"
 #include "app/settings_record.h"
+#include "base/window_layout.h"
 #include "editions/edition_profile.h"
 #include "platform/forms/combo_box.h"
 #include "platform/forms/command_button.h"
@@ -26,9 +27,9 @@
 #include <vector>
 
 // The one main window on which the whole examination takes place. Its procedures are defined in
-// the folder of the subsystem they belong to: app/ (start-up, settings, entry, readings grid),
-// acquisition/ (probe link, receive timer, scan modes, graph and capture), calc/ (statistics,
-// lens constants, IOL formulas).
+// app/ (start-up, settings, entry, readings grid) and in the subfolder of the subsystem they
+// belong to: app/acquisition/ (probe link, receive timer, scan modes, graph and capture),
+// app/calc/ (statistics, lens constants, IOL formulas).
 //
 // Controls are public, as they are to the rest of the program on the original platform; tests
 // drive them directly.
@@ -70,7 +71,7 @@ class frmPatn : public Form {
   TextBox txtAddress{true};
   TextBox txtDrName;
   TextBox txtRecieve{true};
-  ComboBox cmbFld[6];  // 2 eye type, 5 formula; the other indices are not created
+  ComboBox cmbFld[6];  // Cmb::EyeType and Cmb::Formula; the other indices are not created
   ComboBox cmbPort;
   ComboBox cmbBaudRate;
   ComboBox cmbDataBit;
@@ -99,7 +100,7 @@ class frmPatn : public Form {
   // ---- Labels ----------------------------------------------------------------------------
   Label lbl[12];
   Label lblFld[2];
-  Label lblName[30];  // field captions; 19 and 24 are the IOL power captions
+  Label lblName[30];  // field captions; LblName:: names the IOL power captions
   Label lblUnit[2];
   Label Label10[6];  // "E" markers of the lens-constant fields 10 to 15
   Label lblA0[2];
@@ -197,7 +198,7 @@ class frmPatn : public Form {
   void cmdIMMCONTAC_Click();
   void cmdTGC_Click();
   void cmdAgeCompensation_Click();
-  // Probe link (acquisition/window/probe_link.cpp): the line settings and port number that the
+  // Probe link (app/acquisition/probe_link.cpp): the line settings and port number that the
   // Settings lists give, as Start hands them to the serial control.
   QString linkSettings() const;
   short linkPort() const;
@@ -246,7 +247,7 @@ class frmPatn : public Form {
 
   // ---- Private helpers of the acquisition procedures (acquisition/) ------------------------
 
-  // Steps of disp_chart around its drawing (acquisition/window/capture.cpp), in call order:
+  // Steps of disp_chart around its drawing (app/acquisition/capture.cpp), in call order:
   // DiagnosticsStart; (axes and scale drawn); BeginFrame; for i = 0 to 500: Sample(i), then the
   // trace segment to sample i is drawn; Capture; ("ALX : " text drawn); DiagnosticsEnd.
   void dispChartDiagnosticsStart();
@@ -259,11 +260,11 @@ class frmPatn : public Form {
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
 
-  // Receive timer (acquisition/window/receive_timer.cpp): the link stopped as Stop stops it, but
+  // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();
 
-  // Graph drawing (acquisition/window/graph.cpp).
+  // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();
   void drawGraphAlx();
   // Axes and millimetre scale of Picture1 [0] and Picture2 [1] as last drawn at their size.

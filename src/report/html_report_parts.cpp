@@ -1,7 +1,6 @@
 #include "report/html_report_parts.h"
 
 #include "report/html_report.h"
-#include "report/mod_html.h"
 #include "report/report_fault.h"
 #include "report/report_services.h"
 #include "report/report_values.h"
@@ -163,13 +162,13 @@ void openFinishedReport(ReportServices& services, const HTMLReport& report, bool
       report.PageTitle() + QStringLiteral(" - Microsoft Internet Explorer - [Working OffLine]");
   const QString online = report.PageTitle() + QStringLiteral(" - Microsoft Internet Explorer");
   for (int round = 0; round < kWindowClosingRounds; ++round) {
-    modHTML::CloseOpenWindow(services, offline);
-    if (modHTML::CloseOpenWindow(services, online) == 0) break;
+    services.closeOpenWindow(offline);
+    if (services.closeOpenWindow(online) == 0) break;
   }
   services.setWaitCursor(false);
 
   const QString file = report.reportFilePath();
-  const QString program = spreadsheet ? modHTML::sGetXlPath() : modHTML::sGetIEPath();
+  const QString program = spreadsheet ? services.spreadsheetProgram() : services.browserProgram();
   if (program.isEmpty()) {
     services.message(QStringLiteral("The report was written to ") + file +
                          QStringLiteral(", but no program is registered to open it."),

@@ -263,7 +263,7 @@ TEST_F(OpeningTest, PathWithBlanksIsTheProgramsOneArgument) {
 }
 
 TEST_F(OpeningTest, UnregisteredProgramIsToldNotIgnored) {
-  registerProgram(modHTML::kSpreadsheetKey, "");
+  services.spreadsheet.clear();
   run(1);
   EXPECT_TRUE(services.started.empty());
   EXPECT_EQ(messageTexts(), QStringList{"The report was written to " + report.reportFilePath() +

@@ -14,14 +14,12 @@ double RecordingReportServices::number(const QString& text) {
   return calc::readLeadingNumber(cleaned).value;
 }
 
-void RecordingReportServices::postCloseRequest(const QString& windowTitle) {
+short RecordingReportServices::closeOpenWindow(const QString& windowTitle) {
   ++closeRequests[windowTitle];
   const auto window = windows.find(windowTitle);
   if (window != windows.end() && !window->second) windows.erase(window);
-}
-
-bool RecordingReportServices::windowExists(const QString& windowTitle) {
-  return windows.count(windowTitle) > 0;
+  processEvents();
+  return windows.count(windowTitle) > 0 ? 1 : 0;
 }
 
 bool RecordingReportServices::startProgram(const QString& program, const QStringList& arguments) {

@@ -32,8 +32,9 @@ class RecordingReportServices : public ReportServices {
   double number(const QString& text) override;
   void processEvents() override { ++eventRounds; }
   void setWaitCursor(bool wait) override { cursor.push_back(wait); }
-  void postCloseRequest(const QString& windowTitle) override;
-  bool windowExists(const QString& windowTitle) override;
+  short closeOpenWindow(const QString& windowTitle) override;
+  QString browserProgram() override { return browser; }
+  QString spreadsheetProgram() override { return spreadsheet; }
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void sendKeys(const QString& keys) override { this->keys.push_back(keys); }
 
@@ -48,6 +49,8 @@ class RecordingReportServices : public ReportServices {
   std::map<QString, int> closeRequests;  // title -> requests
   int eventRounds = 0;
   bool startSucceeds = true;
+  QString browser = QStringLiteral("/opt/browser/iexplore.exe");
+  QString spreadsheet = QStringLiteral("/opt/sheet/sheet");
 };
 
 // A record set that hands over a fixed table and counts the fetches.

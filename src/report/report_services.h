@@ -18,11 +18,12 @@ class ReportServices {
   virtual void processEvents() = 0;
   // The wait cursor on or off.
   virtual void setWaitCursor(bool wait) = 0;
-  // Asks the program's top-level window with exactly this title, if any, to close, without
-  // waiting for it.
-  virtual void postCloseRequest(const QString& windowTitle) = 0;
-  // True when the program has a top-level window with exactly this title.
-  virtual bool windowExists(const QString& windowTitle) = 0;
+  // Asks the program's top-level window with exactly this title, if any, to close, lets pending
+  // events be handled once, and returns 1 when such a window is still there, 0 otherwise.
+  virtual short closeOpenWindow(const QString& windowTitle) = 0;
+  // The registered browser and spreadsheet programs; empty when none is registered.
+  virtual QString browserProgram() = 0;
+  virtual QString spreadsheetProgram() = 0;
   // Starts a program with its arguments (no shell); false when it cannot be started.
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
   // Keystrokes for the program's own active window, in the SendKeys notation.

@@ -53,7 +53,7 @@ class ProbeSimTest : public ::testing::Test {
   QByteArray waitForLine(const char* text) {
     while (true) {
       while (m_sim.canReadLine()) {
-        const QByteArray line = m_sim.readLine();
+        QByteArray line = m_sim.readLine();
         if (line.contains(text)) return line;
       }
       if (!m_sim.waitForReadyRead(kWaitMs)) return {};

@@ -1,10 +1,10 @@
 #include "app/report/desktop_report_services.h"
 
 #include "app/gen_module.h"
+#include "app/report/mod_html.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/send_keys.h"
 #include "platform/system/program_start.h"
-#include "platform/system/window_lookup.h"
 
 #include <QApplication>
 
@@ -28,13 +28,13 @@ void DesktopReportServices::setWaitCursor(bool wait) {
   m_waiting = wait;
 }
 
-void DesktopReportServices::postCloseRequest(const QString& windowTitle) {
-  ::postCloseRequest(findWindow(windowTitle));
+short DesktopReportServices::closeOpenWindow(const QString& windowTitle) {
+  return modHTML::CloseOpenWindow(windowTitle);
 }
 
-bool DesktopReportServices::windowExists(const QString& windowTitle) {
-  return isWindow(findWindow(windowTitle));
-}
+QString DesktopReportServices::browserProgram() { return modHTML::sGetIEPath(); }
+
+QString DesktopReportServices::spreadsheetProgram() { return modHTML::sGetXlPath(); }
 
 bool DesktopReportServices::startProgram(const QString& program, const QStringList& arguments) {
   return ::startProgram(program, arguments);

@@ -3,8 +3,8 @@
 
 #include "report/report_services.h"
 
-// Message boxes through the program's message service, numbers through mGet_Double, the
-// program's own top-level windows, programs started without a shell, and SendKeys.
+// Message boxes through the program's message service, numbers through mGet_Double, windows and
+// programs through modHTML, programs started without a shell, and SendKeys.
 class DesktopReportServices : public ReportServices {
  public:
   DesktopReportServices() = default;
@@ -16,8 +16,9 @@ class DesktopReportServices : public ReportServices {
   double number(const QString& text) override;
   void processEvents() override;
   void setWaitCursor(bool wait) override;
-  void postCloseRequest(const QString& windowTitle) override;
-  bool windowExists(const QString& windowTitle) override;
+  short closeOpenWindow(const QString& windowTitle) override;
+  QString browserProgram() override;
+  QString spreadsheetProgram() override;
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void sendKeys(const QString& keys) override;
 

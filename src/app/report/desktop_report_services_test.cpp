@@ -1,10 +1,10 @@
 #include "app/report/desktop_report_services.h"
 
+#include "app/report/mod_html.h"
 #include "platform/forms/message_service.h"
 #include "platform/system/program_start_test_support.h"
 #include "platform/system/registry_store_test_support.h"
 #include "report/html_report.h"
-#include "report/mod_html.h"
 
 #include <gtest/gtest.h>
 

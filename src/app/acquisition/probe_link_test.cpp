@@ -1,5 +1,5 @@
 // Tests of the probe link: Start, Stop, their failures, and the window close.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/error_report.h"
 
 #include <QDir>
@@ -128,10 +128,11 @@ TEST_F(ProbeLinkTest, StartClearsTheExaminationOnlyInContinuousMode) {
     EXPECT_TRUE(f.bScanOn);
     EXPECT_EQ(f.txtRecieve.Text(), QString());
     const QString kept = single ? QStringLiteral("7") : QString();
-    EXPECT_EQ(f.fgBR.TextMatrix(1, 1), kept);
-    EXPECT_EQ(f.fgBR.TextMatrix(10, 5), kept);
-    EXPECT_EQ(f.fgIOL1[0].TextMatrix(5, 1), single ? QStringLiteral("8") : QString());
-    EXPECT_EQ(f.fgIOL1[1].TextMatrix(9, 1), single ? QStringLiteral("8") : QString());
+    EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colACD), kept);
+    EXPECT_EQ(f.fgBR.TextMatrix(10, ReadingGrid::colData), kept);
+    EXPECT_EQ(f.fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colREF),
+              single ? QStringLiteral("8") : QString());
+    EXPECT_EQ(f.fgIOL1[1].TextMatrix(9, IolGrid::colREF), single ? QStringLiteral("8") : QString());
     EXPECT_EQ(f.txtALX.Text(), single ? QStringLiteral("23.00") : QString());
     EXPECT_EQ(f.Picture1.image() == picture1, single);
     EXPECT_EQ(f.Picture2.image() == picture2, single);

@@ -1,9 +1,11 @@
-#include "report/mod_html.h"
+#include "app/report/mod_html.h"
 
 #include "platform/system/registry_store_test_support.h"
-#include "report/html_report_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QWidget>
 
 #include <optional>
 
@@ -64,18 +66,27 @@ TEST(ModHtml, MissingKeyOrTooLongNameGivesEmptyText) {
   EXPECT_EQ(modHTML::sGetXlPath(), "");
 }
 
-TEST(ModHtml, CloseOpenWindowTellsWhetherTheWindowStayed) {
-  RecordingReportServices services;
-  EXPECT_EQ(modHTML::CloseOpenWindow(services, "Report"), 0);
-  EXPECT_EQ(services.eventRounds, 1);
-  EXPECT_EQ(services.closeRequests["Report"], 1);
+class StubbornWindow : public QWidget {
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
 
-  services.openWindow("Report");
-  EXPECT_EQ(modHTML::CloseOpenWindow(services, "Report"), 0);
-  services.openWindow("Stubborn", true);
-  EXPECT_EQ(modHTML::CloseOpenWindow(services, "Stubborn"), 1);
-  EXPECT_EQ(modHTML::CloseOpenWindow(services, "Stubborn"), 1);
-  EXPECT_EQ(services.eventRounds, 4);
+TEST(ModHtml, CloseOpenWindowTellsWhetherTheWindowStayed) {
+  EXPECT_EQ(modHTML::CloseOpenWindow("Report - Viewer"), 0);
+
+  QWidget closing;
+  closing.setWindowTitle("Report - Viewer");
+  closing.show();
+  EXPECT_EQ(modHTML::CloseOpenWindow("Report - Viewer"), 0);
+  EXPECT_FALSE(closing.isVisible());
+
+  StubbornWindow stubborn;
+  stubborn.setWindowTitle("Report - Viewer");
+  stubborn.show();
+  EXPECT_EQ(modHTML::CloseOpenWindow("Report"), 0);  // the whole title or nothing
+  EXPECT_EQ(modHTML::CloseOpenWindow("Report - Viewer"), 1);
+  EXPECT_EQ(modHTML::CloseOpenWindow("Report - Viewer"), 1);
+  EXPECT_TRUE(stubborn.isVisible());
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace {
 
 const QString kOwner = QStringLiteral("frmPatn");
-constexpr int kColAl = 4;
-constexpr int kColData = 5;
 
 // The local time as "HH:MM:SS". Every frame asks twice; the local time is looked up only when
 // the second has changed, which also catches a change of the clock's offset.
@@ -36,8 +34,8 @@ void frmPatn::dispChartDiagnosticsStart() {
 }
 
 void frmPatn::dispChartBeginFrame() {
-  m_echoSearch.emplace(cmbFld[2].Text(), isManualCapture(cmdAUTOMAN.Caption()), bFS);
-  m_dMmPerSample = mmPerSample(mGet_Double(txtFld[9].Text()));
+  m_echoSearch.emplace(cmbFld[Cmb::EyeType].Text(), isManualCapture(cmdAUTOMAN.Caption()), bFS);
+  m_dMmPerSample = mmPerSample(mGet_Double(txtFld[Fld::AverageVelocity].Text()));
 }
 
 void frmPatn::dispChartSample(int i) {
@@ -55,7 +53,7 @@ void frmPatn::dispChartCapture() {
       in.nEcho = m_echoSearch->nEcho();
       in.nEchoPos = m_echoSearch->nEchoPos();
     }
-    in.sEyeType = cmbFld[2].Text();
+    in.sEyeType = cmbFld[Cmb::EyeType].Text();
     in.dMmPerSample = m_dMmPerSample;
     in.dCalibFactor = dCalibFactor;
     in.counters = {nReading, nMeasureRow, nHits, bFS};
@@ -67,12 +65,14 @@ void frmPatn::dispChartCapture() {
     if (applyCounterAction(action, nReading, nMeasureRow, nHits, bFS)) continue;
     switch (action.kind) {
       case CaptureAction::CopyAlToAlx:
-        report.step([&] { txtALX.setText(fgBR.TextMatrix(fgBR.Row(), kColAl)); });
+        report.step([&] { txtALX.setText(fgBR.TextMatrix(fgBR.Row(), ReadingGrid::colAL)); });
         break;
       case CaptureAction::WriteData:
         // The frame text of the sample loop, made only for a frame that becomes a reading: the
         // frame does not change while it is drawn.
-        report.step([&] { fgBR.setTextMatrix(action.nRow, kColData, waveCsv(bytScan.data())); });
+        report.step([&] {
+          fgBR.setTextMatrix(action.nRow, ReadingGrid::colData, waveCsv(bytScan.data()));
+        });
         break;
       case CaptureAction::Beep:
         for (int n = 0; n < action.nBeeps; ++n) report.step([] { Beep(); });
@@ -80,8 +80,9 @@ void frmPatn::dispChartCapture() {
       case CaptureAction::WriteCells: {
         const QString* cells[4] = {&action.cells.sAcd, &action.cells.sLt, &action.cells.sVit,
                                    &action.cells.sAl};
-        for (int col = 1; col <= 4; ++col)
-          report.step([&] { fgBR.setTextMatrix(action.nRow, col, *cells[col - 1]); });
+        for (int col = ReadingGrid::colACD; col <= ReadingGrid::colAL; ++col)
+          report.step(
+              [&] { fgBR.setTextMatrix(action.nRow, col, *cells[col - ReadingGrid::colACD]); });
         break;
       }
       case CaptureAction::StopScan:

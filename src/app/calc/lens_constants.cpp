@@ -25,16 +25,18 @@ void deriveLensConstants(calc::LensType lens, TextBox& aConstant, TextBox& acdCo
 void frmPatn::acdconst() {
   // PC-IOL: A 10, ACD 11, SF 12, emptied 10, 11, 12. AC-IOL: A 15, ACD 14, SF 13, emptied 15,
   // 13, 14.
-  deriveLensConstants(calc::LensType::PcIol, txtFld[10], txtFld[11], txtFld[12], txtFld[11],
-                      txtFld[12]);
-  deriveLensConstants(calc::LensType::AcIol, txtFld[15], txtFld[14], txtFld[13], txtFld[13],
-                      txtFld[14]);
+  deriveLensConstants(calc::LensType::PcIol, txtFld[Fld::PcAConstant], txtFld[Fld::PcAcdConstant],
+                      txtFld[Fld::PcSurgeonFactor], txtFld[Fld::PcAcdConstant],
+                      txtFld[Fld::PcSurgeonFactor]);
+  deriveLensConstants(calc::LensType::AcIol, txtFld[Fld::AcAConstant], txtFld[Fld::AcAcdConstant],
+                      txtFld[Fld::AcSurgeonFactor], txtFld[Fld::AcSurgeonFactor],
+                      txtFld[Fld::AcAcdConstant]);
 }
 
 void frmPatn::const1() {
-  const double sf = mGet_Double(txtFld[12].Text());
+  const double sf = mGet_Double(txtFld[Fld::PcSurgeonFactor].Text());
   if (auto aConstant = calc::aConstantTextOfSurgeonFactor(sf)) {
-    txtFld[10].setText(*aConstant);
+    txtFld[Fld::PcAConstant].setText(*aConstant);
     acdconst();
   }
 }

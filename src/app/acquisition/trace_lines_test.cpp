@@ -1,5 +1,5 @@
 // Tests that the stamped trace lines set exactly the pixels the painter sets.
-#include "acquisition/window/trace_lines.h"
+#include "app/acquisition/trace_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the scan-mode buttons: their caption cycles and the freeze and de-freeze.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 
 #include <vector>
 
@@ -68,7 +68,7 @@ TEST_F(FreezeTest, FreezeOnlyChangesTheCaption) {
   EXPECT_EQ(f.bScanOn, !scanOn);
   EXPECT_EQ(opens(), 1);
   EXPECT_TRUE(w.line->takeWritten().isEmpty());
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 1), QStringLiteral("5.00"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colACD), QStringLiteral("5.00"));
   EXPECT_TRUE(f.tmrMain.Enabled());
 }
 
@@ -76,14 +76,14 @@ TEST_F(FreezeTest, DeFreezeInContinuousModeMeasuresTheSelectedRowAgain) {
   f.cmdFREEZEDE.setCaption(QStringLiteral("&Freeze"));
   press(f.cmdFREEZEDE);
   f.fgBR.setRow(3);
-  f.lbl[4].setCaption(QStringLiteral("23.00"));
+  f.lbl[Lbl::AL].setCaption(QStringLiteral("23.00"));
   f.txtALX.setText(QStringLiteral("23.00"));
 
   EXPECT_EQ(press(f.cmdFREEZEDE), QStringLiteral("&Freeze"));
   EXPECT_EQ(f.nMeasureRow, 3);
   for (int col = 1; col <= 5; ++col) EXPECT_EQ(f.fgBR.TextMatrix(3, col), QString()) << col;
-  EXPECT_EQ(f.fgBR.TextMatrix(2, 1), QStringLiteral("5.00"));
-  EXPECT_EQ(f.lbl[4].Caption(), QString());
+  EXPECT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colACD), QStringLiteral("5.00"));
+  EXPECT_EQ(f.lbl[Lbl::AL].Caption(), QString());
   EXPECT_EQ(f.txtALX.Text(), QString());
   EXPECT_TRUE(f.bScanOn);
   EXPECT_TRUE(f.bRun);
@@ -103,7 +103,7 @@ TEST_F(FreezeTest, DeFreezeOnTheAverageRowOnlyMarksIt) {
   EXPECT_EQ(f.nMeasureRow, 11);
   EXPECT_EQ(opens(), 1);
   EXPECT_TRUE(w.line->takeWritten().isEmpty());
-  EXPECT_EQ(f.fgBR.TextMatrix(11, 0), QStringLiteral("AVG"));
+  EXPECT_EQ(f.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colNo), QStringLiteral("AVG"));
 }
 
 TEST_F(FreezeTest, DeFreezeInSingleModeReopensTheLinkAndKeepsTheGrid) {
@@ -112,7 +112,7 @@ TEST_F(FreezeTest, DeFreezeInSingleModeReopensTheLinkAndKeepsTheGrid) {
   f.nMeasureRow = 3;
   EXPECT_EQ(press(f.cmdFREEZEDE), QStringLiteral("&Freeze"));
   EXPECT_EQ(f.nMeasureRow, 0);
-  EXPECT_EQ(f.fgBR.TextMatrix(3, 1), QStringLiteral("5.00"));
+  EXPECT_EQ(f.fgBR.TextMatrix(3, ReadingGrid::colACD), QStringLiteral("5.00"));
   EXPECT_EQ(opens(), 2);
   EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 5));
 }

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class ReportServices;
-
 namespace modHTML {
 
 // Registry keys under HKEY_LOCAL_MACHINE whose value at enumeration index 1 names the programs.
@@ -23,8 +21,8 @@ QString sGetIEPath();
 // empty text in the same cases.
 QString sGetXlPath();
 
-// Asks the program's window with this title to close, lets pending events be handled once, and
-// returns 1 when a window with that title is still there, 0 otherwise.
-short CloseOpenWindow(ReportServices& services, const QString& windowTitle);
+// Asks the program's top-level window with this title to close, lets pending events be handled
+// once, and returns 1 when a window with that title is still there, 0 otherwise.
+short CloseOpenWindow(const QString& windowTitle);
 
 }  // namespace modHTML

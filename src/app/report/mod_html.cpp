@@ -1,8 +1,10 @@
-#include "report/mod_html.h"
+#include "app/report/mod_html.h"
 
 #include "platform/system/registry_store.h"
-#include "report/report_services.h"
+#include "platform/system/window_lookup.h"
 #include "report/report_values.h"
+
+#include <QCoreApplication>
 
 namespace modHTML {
 
@@ -36,10 +38,10 @@ QString sGetIEPath() {
 
 QString sGetXlPath() { return report::trimBlanks(valueAtIndex1(kSpreadsheetKey)); }
 
-short CloseOpenWindow(ReportServices& services, const QString& windowTitle) {
-  services.postCloseRequest(windowTitle);
-  services.processEvents();
-  return services.windowExists(windowTitle) ? 1 : 0;
+short CloseOpenWindow(const QString& windowTitle) {
+  postCloseRequest(findWindow(windowTitle));
+  QCoreApplication::processEvents();
+  return isWindow(findWindow(windowTitle)) ? 1 : 0;
 }
 
 }  // namespace modHTML

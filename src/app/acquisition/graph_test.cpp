@@ -1,6 +1,7 @@
 // Tests of the A-scan graph: what the two pictures show for a live frame and a stored reading.
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
+#include "platform/forms/system_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(GraphTest, SamplesAreDrawnAboveTheBaseLine) {
 TEST_F(GraphTest, StoredReadingDrawsOnePointPerValue) {
   form.Picture1.Move(45, 180, 5025, 3270);
   form.txtALX.setText(QStringLiteral("22.90"));
-  form.fgBR.setTextMatrix(3, 5, QStringLiteral("12,300,7"));
+  form.fgBR.setTextMatrix(3, ReadingGrid::colData, QStringLiteral("12,300,7"));
   form.disp_chart1(3);
   expectPictures({32, 320, 27});
   for (int column = 3; column < form.Picture1.image().width(); ++column)
@@ -148,7 +149,7 @@ TEST_F(GraphTest, StoredReadingDrawsOnePointPerValue) {
 
   QString longText = QStringLiteral("5");
   for (int i = 1; i < 600; ++i) longText += QStringLiteral(",%1").arg(i % 200 + 0.5);
-  form.fgBR.setTextMatrix(4, 5, longText);
+  form.fgBR.setTextMatrix(4, ReadingGrid::colData, longText);
   form.disp_chart1(4);
   std::vector<double> trace;
   for (int i = 0; i <= 500; ++i) {
@@ -157,12 +158,12 @@ TEST_F(GraphTest, StoredReadingDrawsOnePointPerValue) {
   }
   expectPictures(trace);
 
-  form.fgBR.setTextMatrix(5, 5, QString());
+  form.fgBR.setTextMatrix(5, ReadingGrid::colData, QString());
   form.disp_chart1(5);
   expectPictures({});
 
   // Values beyond the picture are drawn as far as they show, at either size.
-  form.fgBR.setTextMatrix(6, 5, QStringLiteral("1000,-50,400,12,abc,7.5"));
+  form.fgBR.setTextMatrix(6, ReadingGrid::colData, QStringLiteral("1000,-50,400,12,abc,7.5"));
   for (int width : {8900, 5025}) {
     form.Picture1.Move(45, 180, width, width == 5025 ? 3270 : 5600);
     form.disp_chart1(6);
@@ -189,7 +190,7 @@ TEST_F(GraphTest, TheSavedPictureIsTheHiddenBlackOnWhiteGraph) {
 
 TEST_F(GraphTest, ZoomRedrawsTheLiveFrame) {
   setFrame([](int i) { return (i * 3) % 256; });
-  form.fgBR.setTextMatrix(1, 5, QStringLiteral("12,300,7"));
+  form.fgBR.setTextMatrix(1, ReadingGrid::colData, QStringLiteral("12,300,7"));
   form.disp_chart1(1);
 
   form.Picture1_DblClick();

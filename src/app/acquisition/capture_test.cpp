@@ -1,6 +1,6 @@
 // Tests of the reading capture through the window: frames from the line become readings.
 #include "acquisition/reading_values.h"
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/error_report.h"
 
 #include <QRegularExpression>
@@ -28,7 +28,7 @@ class CaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setAppTitle(f.profile().sAppTitle);
-    f.cmbFld[2].setText(QStringLiteral("Normal"));
+    f.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
     w.start();
   }
   int readingRowsFilled() const {
@@ -57,7 +57,8 @@ TEST_F(CaptureTest, FourteenFramesFillTenRowsAndStopTheScan) {
     EXPECT_EQ(f.fgBR.TextMatrix(row, 4), QStringLiteral("23.22")) << row;
     EXPECT_EQ(f.fgBR.TextMatrix(row, 5), dataOf(frame)) << row;
   }
-  EXPECT_EQ(f.fgBR.TextMatrix(11, 4), QStringLiteral("23.22"));  // AVG
+  EXPECT_EQ(f.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL),
+            QStringLiteral("23.22"));  // AVG
   // The fourteenth frame stopped the scan; the fifteenth was drawn but not captured.
   EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));
   EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
@@ -85,10 +86,10 @@ TEST_F(CaptureTest, SingleReadingRewritesRowOneAndNeverStops) {
   w.start();
   const QByteArray longer = FrameBytes::withEchoes({40, 120, 310}).status(5);
   w.receive(repeated(frame, 5));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 4), QStringLiteral("23.22"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.22"));
   for (int n = 0; n < 20; ++n) w.receive(repeated(longer, 2));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 4), QStringLiteral("23.99"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 5), dataOf(longer));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.99"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colData), dataOf(longer));
   EXPECT_EQ(readingRowsFilled(), 1);
   EXPECT_EQ(f.nReading, 1);
   EXPECT_EQ(w.beeps.count, 41);
@@ -110,11 +111,11 @@ TEST_F(CaptureTest, ManualCaptureTakesOnlyFramesReleasedByTheFsFlag) {
   EXPECT_EQ(f.nReading, 1);
   EXPECT_FALSE(f.bFS);
   EXPECT_EQ(w.beeps.count, 1);
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 1), QStringLiteral("0"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 2), QStringLiteral("0"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 3), QStringLiteral("0"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 4), QStringLiteral("23.22"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 5), dataOf(released));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colACD), QStringLiteral("0"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colLT), QStringLiteral("0"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colVIT), QStringLiteral("0"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.22"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colData), dataOf(released));
   EXPECT_EQ(w.reportCount(), 0);
 }
 
@@ -127,16 +128,16 @@ TEST_F(CaptureTest, DeleteMarksARowThatTheFifthFrameAfterwardsMeasuresAgain) {
   f.fgBR.setRow(4);
   int key = kKeyDelete;
   f.fgBR_KeyDown(key, 0);
-  EXPECT_EQ(f.fgBR.TextMatrix(4, 4), QString());
+  EXPECT_EQ(f.fgBR.TextMatrix(4, ReadingGrid::colAL), QString());
   ASSERT_EQ(w.line->takeWritten(), QByteArray(1, 5));
   ASSERT_TRUE(f.tmrMain.Enabled());
 
   const QByteArray again = FrameBytes::withEchoes({40, 120, 310}).status(5);
   w.receive(repeated(again, 4));
-  EXPECT_EQ(f.fgBR.TextMatrix(4, 4), QString());
+  EXPECT_EQ(f.fgBR.TextMatrix(4, ReadingGrid::colAL), QString());
   w.receive(again);
-  EXPECT_EQ(f.fgBR.TextMatrix(4, 4), QStringLiteral("23.99"));
-  EXPECT_EQ(f.fgBR.TextMatrix(4, 5), dataOf(again));
+  EXPECT_EQ(f.fgBR.TextMatrix(4, ReadingGrid::colAL), QStringLiteral("23.99"));
+  EXPECT_EQ(f.fgBR.TextMatrix(4, ReadingGrid::colData), dataOf(again));
   for (int row : {1, 3, 5, 10}) EXPECT_EQ(f.fgBR.TextMatrix(row, 4), QStringLiteral("23.22"));
   EXPECT_EQ(f.nMeasureRow, 0);
   EXPECT_EQ(w.beeps.count - beepsBefore, 1 + 3);  // the rewrite, then the freeze
@@ -174,17 +175,17 @@ TEST(CaptureDistances, AsWrittenByTheCapture) {
     SCOPED_TRACE(d.eyeType);
     WindowOnMemoryLine w;
     frmPatn& f = *w.form;
-    f.cmbFld[2].setText(QString::fromLatin1(d.eyeType));
+    f.cmbFld[Cmb::EyeType].setText(QString::fromLatin1(d.eyeType));
     // A link that runs, but the statistics have never been started: the cells stay as written.
     f.lblStatus.setCaption(QStringLiteral("COMM Read"));
     f.nHits = 4;
     const QByteArray frame = FrameBytes::withEchoes(d.echoes);
     for (int i = 0; i < 500; ++i) f.bytScan[i] = uint8_t(frame[i]);
     f.disp_chart();
-    EXPECT_EQ(f.fgBR.TextMatrix(1, 1), QString::fromLatin1(d.acd));
-    EXPECT_EQ(f.fgBR.TextMatrix(1, 2), QString::fromLatin1(d.lt));
-    EXPECT_EQ(f.fgBR.TextMatrix(1, 3), QString::fromLatin1(d.vit));
-    EXPECT_EQ(f.fgBR.TextMatrix(1, 4), QString::fromLatin1(d.al));
+    EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colACD), QString::fromLatin1(d.acd));
+    EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colLT), QString::fromLatin1(d.lt));
+    EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colVIT), QString::fromLatin1(d.vit));
+    EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QString::fromLatin1(d.al));
     EXPECT_EQ(w.beeps.count, 1);
     EXPECT_EQ(w.reportCount(), 0);
   }
@@ -192,10 +193,10 @@ TEST(CaptureDistances, AsWrittenByTheCapture) {
 
 TEST_F(CaptureTest, TheStatisticsShowTheNormalExampleWithTwoDecimals) {
   w.receive(repeated(frame, 5));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 1), QStringLiteral("3.10"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 2), QStringLiteral("6.19"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 3), QStringLiteral("13.93"));
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 4), QStringLiteral("23.22"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colACD), QStringLiteral("3.10"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colLT), QStringLiteral("6.19"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colVIT), QStringLiteral("13.93"));
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.22"));
 }
 
 TEST_F(CaptureTest, DiagnosticsFollowTheChunkTexts) {
@@ -211,14 +212,14 @@ TEST_F(CaptureTest, DiagnosticsFollowTheChunkTexts) {
 TEST(CaptureHits, TheHitCountStopsAtItsLargestValue) {
   WindowOnMemoryLine w;
   frmPatn& f = *w.form;
-  f.cmbFld[2].setText(QStringLiteral("Normal"));
+  f.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
   f.cmdContOnOff.click();
   w.start();
   f.nHits = 32766;
   const QByteArray frame = FrameBytes::withEchoes({40, 120, 300});
   w.receive(repeated(frame, 3));
   EXPECT_EQ(f.nHits, 32767);
-  EXPECT_EQ(f.fgBR.TextMatrix(1, 4), QStringLiteral("23.22"));  // still capturing
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.22"));  // still capturing
   EXPECT_EQ(w.beeps.count, 3);
 }
 

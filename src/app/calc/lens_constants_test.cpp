@@ -68,15 +68,15 @@ TEST_F(LensConstantsTest, DerivesOrEmptiesEachFrameFromItsAConstant) {
 TEST_F(LensConstantsTest, Const1DerivesTheAConstantFromTheSurgeonFactor) {
   setLens(10, 11, 12, "", "", "1.45");
   form.const1();
-  EXPECT_EQ(form.txtFld[10].Text(), QStringLiteral("118.4"));
-  EXPECT_EQ(form.txtFld[12].Text(), QStringLiteral("1.45"));
-  EXPECT_EQ(form.txtFld[11].Text(), QStringLiteral("5.2"));
+  EXPECT_EQ(form.txtFld[Fld::PcAConstant].Text(), QStringLiteral("118.4"));
+  EXPECT_EQ(form.txtFld[Fld::PcSurgeonFactor].Text(), QStringLiteral("1.45"));
+  EXPECT_EQ(form.txtFld[Fld::PcAcdConstant].Text(), QStringLiteral("5.2"));
 
   // Without a surgeon factor nothing changes, not even an out-of-range A-constant.
   setLens(10, 11, 12, "99", "1", "");
   form.const1();
-  EXPECT_EQ(form.txtFld[10].Text(), QStringLiteral("99"));
-  EXPECT_EQ(form.txtFld[11].Text(), QStringLiteral("1"));
+  EXPECT_EQ(form.txtFld[Fld::PcAConstant].Text(), QStringLiteral("99"));
+  EXPECT_EQ(form.txtFld[Fld::PcAcdConstant].Text(), QStringLiteral("1"));
 }
 
 }  // namespace

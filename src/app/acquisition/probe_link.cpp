@@ -14,7 +14,6 @@ const QString kOwner = QStringLiteral("frmPatn");
 const QString kStartCaption = QStringLiteral("&Start Scan");
 const QString kStopCaption = QStringLiteral("&Stop Scan");
 const QString kClosed = QStringLiteral("COMM Close");
-constexpr int kReadingRows = 10;
 
 // The failure handling that Start, Stop and Start_Comm share: an invalid port and a failed open
 // end the procedure with a box of their own; any other error is the standard report, and the
@@ -94,14 +93,14 @@ void startScan(frmPatn& w, LinkErrorHandler& on) {
     on.line(70, [&] { w.nMeasureRow = 0; });
   } else {
     on.line(90, [&] { w.nMeasureRow = 0; });
-    for (int row = 1; row <= kReadingRows; ++row)
-      for (int col = 1; col <= 5; ++col)
+    for (int row = ReadingGrid::rowFirstReading; row <= ReadingGrid::rowLastReading; ++row)
+      for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
         on.line(120, [&] { w.fgBR.setTextMatrix(row, col, QString()); });
     on.line(190, [&] { w.txtALX.setText(QString()); });
     for (int grid = 0; grid < 2; ++grid) {
       const long label = grid == 0 ? 220 : 280;
       for (int row = 1; row < w.fgIOL1[grid].Rows(); ++row)
-        for (int col = 0; col <= 1; ++col)
+        for (int col = IolGrid::colIOL; col <= IolGrid::colREF; ++col)
           on.line(label, [&] { w.fgIOL1[grid].setTextMatrix(row, col, QString()); });
     }
     on.line(320, [&] { w.Picture1.Cls(); });

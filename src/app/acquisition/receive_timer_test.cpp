@@ -1,5 +1,5 @@
 // Tests of the receive timer: what one tick makes of the bytes the probe has sent.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/error_report.h"
 
 #include <QTest>

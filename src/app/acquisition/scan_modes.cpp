@@ -38,10 +38,10 @@ void frmPatn::cmdFREEZEDE_Click() {
     return;
   }
   report.step([&] { nMeasureRow = short(fgBR.Row()); });
-  if (nMeasureRow < 1 || nMeasureRow > 10) return;
-  for (int col = 1; col <= 5; ++col)
+  if (!ReadingGrid::isReadingRow(nMeasureRow)) return;
+  for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
     report.step([&] { fgBR.setTextMatrix(nMeasureRow, col, QString()); });
-  report.step([&] { lbl[4].setCaption(QString()); });
+  report.step([&] { lbl[Lbl::AL].setCaption(QString()); });
   report.step([&] { txtALX.setText(QString()); });
   report.step([&] { bScanOn = true; });
   report.step([&] { bRun = true; });
@@ -91,10 +91,10 @@ void frmPatn::cmdIMMCONTAC_Click() {
 void frmPatn::cmdTGC_Click() {
   if (cmdTGC.Caption() == QStringLiteral("TGC ON")) {
     cmdTGC.setCaption(QStringLiteral("TGC OFF"));
-    txtFld[20].setEnabled(false);
+    txtFld[Fld::TGC].setEnabled(false);
   } else {
     cmdTGC.setCaption(QStringLiteral("TGC ON"));
-    txtFld[20].setEnabled(true);
+    txtFld[Fld::TGC].setEnabled(true);
   }
 }
 

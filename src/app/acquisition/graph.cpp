@@ -1,7 +1,7 @@
 // The A-scan graph: the live frame and a stored reading, in colour on Picture1 and in black on
 // white on Picture2.
 #include "acquisition/graph_geometry.h"
-#include "acquisition/window/trace_lines.h"
+#include "app/acquisition/trace_lines.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
 #include "platform/forms/system_colors.h"
@@ -201,7 +201,7 @@ void frmPatn::disp_chart1(short nRow) {
   ErrorReport report(kOwner, QStringLiteral("disp_chart1"));
   report.step([&] { drawGraphAxes(); });
   std::vector<double> heights;
-  report.step([&] { heights = storedTraceY(fgBR.TextMatrix(nRow, 5)); });
+  report.step([&] { heights = storedTraceY(fgBR.TextMatrix(nRow, ReadingGrid::colData)); });
   {
     GraphTrace trace(Picture1, Picture2);
     for (size_t i = 0; i < heights.size(); ++i) {

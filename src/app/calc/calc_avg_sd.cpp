@@ -16,16 +16,13 @@
 
 namespace {
 
-constexpr int kRowAvg = 11;
-constexpr int kColAcd = 1;
-constexpr int kColAl = 4;
-
 QString resetText() { return QStringLiteral("00.00"); }
 
 // The values of the reading cells (rows 1 to 10) of one readings column.
 calc::ReadingValues readingValues(const FlexGrid& grid, int col) {
   calc::ReadingValues values{};
-  for (int i = 0; i < calc::kReadingRows; ++i) values[i] = mGet_Double(grid.TextMatrix(i + 1, col));
+  for (int i = 0; i < ReadingGrid::readingCount; ++i)
+    values[i] = mGet_Double(grid.TextMatrix(ReadingGrid::rowFirstReading + i, col));
   return values;
 }
 
@@ -61,20 +58,20 @@ double showLensFrame(ErrorReport& report, calc::IolFormula formula, const LensFr
   report.step([&] { table = calc::refractionTable(r.power, r.refraction, grid.Rows()); });
   int row = 1;
   for (const calc::RefractionTableRow& line : table.rows) {
-    report.step([&] { grid.setTextMatrix(row, calc::colIOL, line.powerText); });
+    report.step([&] { grid.setTextMatrix(row, IolGrid::colIOL, line.powerText); });
     if (line.refractionText) {
-      report.step([&] { grid.setTextMatrix(row, calc::colREF, *line.refractionText); });
+      report.step([&] { grid.setTextMatrix(row, IolGrid::colREF, *line.refractionText); });
     } else if (line.failure) {
       report.report(line.failure->number(), line.failure->description(), 0);
     }
     ++row;
   }
   report.step([&] {
-    grid.setCellBackColor(calc::rowTarget, calc::colIOL, calc::rowTarget, calc::colREF,
+    grid.setCellBackColor(IolGrid::rowTarget, IolGrid::colIOL, IolGrid::rowTarget, IolGrid::colREF,
                           calc::kTargetBackColour);
   });
   report.step([&] {
-    grid.setCellForeColor(calc::rowTarget, calc::colIOL, calc::rowTarget, calc::colREF,
+    grid.setCellForeColor(IolGrid::rowTarget, IolGrid::colIOL, IolGrid::rowTarget, IolGrid::colREF,
                           calc::kTargetForeColour);
   });
   return r.power;
@@ -98,8 +95,8 @@ void frmPatn::CalcAvgSD() {
     report.step([&] {
       const int rows = grid.Rows();
       for (int row = 1; row < rows; ++row) {
-        grid.setTextMatrix(row, calc::colIOL, QString());
-        grid.setTextMatrix(row, calc::colREF, QString());
+        grid.setTextMatrix(row, IolGrid::colIOL, QString());
+        grid.setTextMatrix(row, IolGrid::colREF, QString());
       }
     });
   }
@@ -115,53 +112,56 @@ void frmPatn::CalcAvgSD() {
   double K2 = 0;
   double K = 0;
   report.step([&] {
-    K1 = mGet_Double(txtFld[3].Text());
-    K2 = mGet_Double(txtFld[4].Text());
+    K1 = mGet_Double(txtFld[Fld::K1].Text());
+    K2 = mGet_Double(txtFld[Fld::K2].Text());
     K = calc::meanKeratometry(K1, K2);
   });
-  report.step([&] { lbl[5].setCaption(calc::textWith2Decimals(K)); });
+  report.step([&] { lbl[Lbl::MeanK].setCaption(calc::textWith2Decimals(K)); });
 
   // Statistics per column; the axial lengths as rewritten feed the marks below.
   calc::ReadingValues axialLengths{};
-  for (int col = 1; col <= 4; ++col) {
+  for (int col = ReadingGrid::colACD; col <= ReadingGrid::colAL; ++col) {
     calc::ColumnStatistics s;
     if (!report.step([&] { s = calc::columnStatistics(readingValues(fgBR, col)); })) continue;
     report.step([&] {
-      for (int i = 0; i < calc::kReadingRows; ++i) {
-        if (s.cells[i]) fgBR.setTextMatrix(i + 1, col, *s.cells[i]);
+      for (int i = 0; i < ReadingGrid::readingCount; ++i) {
+        if (s.cells[i]) fgBR.setTextMatrix(ReadingGrid::rowFirstReading + i, col, *s.cells[i]);
       }
     });
     for (const RuntimeError& e : s.failures) report.report(e.number(), e.description(), 0);
-    report.step([&] { fgBR.setTextMatrix(kRowAvg, col, s.avgText); });
-    report.step([&] { fgBR.setTextMatrix(kRowAvg + 1, col, s.sdText); });
-    if (col == kColAl) axialLengths = s.values;
+    report.step([&] { fgBR.setTextMatrix(ReadingGrid::rowAVG, col, s.avgText); });
+    report.step([&] { fgBR.setTextMatrix(ReadingGrid::rowSD, col, s.sdText); });
+    if (col == ReadingGrid::colAL) axialLengths = s.values;
   }
 
   double AL2 = 0;
   report.step([&] {
     AL2 = mGet_Double(txtALX.Text());
-    K = mGet_Double(lbl[5].Caption());
+    K = mGet_Double(lbl[Lbl::MeanK].Caption());
   });
   if (AL2 > 0 && K > 0) {
     report.step([&] {
       const calc::AphakicPowers aphakic = calc::aphakicPowers(AL2, K);
       for (const RuntimeError& e : aphakic.failures) report.report(e.number(), e.description(), 0);
-      lbl[1].setCaption(aphakic.spectacleText);
-      lbl[2].setCaption(aphakic.spectacleText);
-      lblFld[0].setCaption(aphakic.contactLensText);
-      lblFld[1].setCaption(aphakic.contactLensText);
+      lbl[Lbl::AphakicSpectacleHidden].setCaption(aphakic.spectacleText);
+      lbl[Lbl::AphakicSpectacle].setCaption(aphakic.spectacleText);
+      lblFld[LblFld::AphakicContactHidden].setCaption(aphakic.contactLensText);
+      lblFld[LblFld::AphakicContact].setCaption(aphakic.contactLensText);
     });
 
     double dSrk2Corr = 0;
     report.step([&] {
       dSrk2Corr = calc::srk2Correction(AL2);
-      lbl[6].setCaption(calc::srk2CorrectionText(dSrk2Corr));
+      lbl[Lbl::Srk2Correction].setCaption(calc::srk2CorrectionText(dSrk2Corr));
     });
 
     std::optional<calc::IolFormula> formula;
     report.step([&] {
-      if (mGet_Double(txtFld[10].Text()) > 0) {
-        formula = calc::iolFormulaToCompute(cmbFld[5].Text().trimmed(), m_profile.nHofferQMode,
+      if (mGet_Double(txtFld[Fld::PcAConstant].Text()) > 0) {
+        formula = calc::iolFormulaToCompute(cmbFld[Cmb::Formula].Text().trimmed(),
+                                            m_profile.nHofferQMode == HofferQMode::Computed
+                                                ? calc::HofferQRule::Computes
+                                                : calc::HofferQRule::ComputesNothing,
                                             m_profile.bHaigis);
       }
     });
@@ -180,20 +180,24 @@ void frmPatn::CalcAvgSD() {
         in.K = K;
         in.ALin = ALin;
         in.AL2 = AL2;
-        in.DR = mGet_Double(txtFld[6].Text());
+        in.DR = mGet_Double(txtFld[Fld::DR].Text());
         in.dSrk2Corr = dSrk2Corr;
         in.K1 = K1;
         in.K2 = K2;
         if (*formula == calc::IolFormula::Haigis)
-          in.acdMean = mGet_Double(fgBR.TextMatrix(kRowAvg, kColAcd));
+          in.acdMean = mGet_Double(fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colACD));
       });
       double P = 0;
       P = showLensFrame(
           report, *formula,
-          {calc::LensType::PcIol, txtFld[10], lblA0[0], lbl[0], lbl[7], lbl[8], fgIOL1[0]}, in, P);
+          {calc::LensType::PcIol, txtFld[Fld::PcAConstant], lblA0[0], lbl[Lbl::PcRegressionPower],
+           lbl[Lbl::PcRegressionRatio], lbl[Lbl::PcPower], fgIOL1[IolGrid::pcIol]},
+          in, P);
       showLensFrame(
           report, *formula,
-          {calc::LensType::AcIol, txtFld[15], lblA0[1], lbl[3], lbl[9], lbl[10], fgIOL1[1]}, in, P);
+          {calc::LensType::AcIol, txtFld[Fld::AcAConstant], lblA0[1], lbl[Lbl::AcRegressionPower],
+           lbl[Lbl::AcRegressionRatio], lbl[Lbl::AcPower], fgIOL1[IolGrid::acIol]},
+          in, P);
     }
   }
 
@@ -203,7 +207,7 @@ void frmPatn::CalcAvgSD() {
   report.step([&] {
     const int lastCol = fgBR.Cols() - 1;
     const calc::ReadingMarks marks = calc::readingMarks(axialLengths);
-    for (int row = 1; row <= calc::kReadingRows; ++row) {
+    for (int row = 1; row <= ReadingGrid::readingCount; ++row) {
       OleColor colour = OleColors::kBlack;
       if (row == marks.lowRow) {
         colour = calc::kLowMarkColour;
@@ -222,7 +226,8 @@ void frmPatn::CalcAvgSD() {
   });
 
   report.step([&] {
-    if (auto average = calc::averageAxialLengthTexts(fgBR.TextMatrix(kRowAvg, kColAl))) {
+    if (auto average = calc::averageAxialLengthTexts(
+            fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL))) {
       txtALX.setText(average->first);
       txtALX.setText(average->second);
     }
@@ -233,12 +238,13 @@ void frmPatn::Calc_K() {
   ErrorReport report(QStringLiteral("frmPatn"), QStringLiteral("Calc_K"));
   std::optional<calc::CalcKTexts> texts;
   report.step([&] {
-    texts = calc::calcKTexts(mGet_Double(txtFld[3].Text()), mGet_Double(txtFld[4].Text()));
+    texts =
+        calc::calcKTexts(mGet_Double(txtFld[Fld::K1].Text()), mGet_Double(txtFld[Fld::K2].Text()));
   });
   if (!texts) return;
   report.step([&] { lblUnit[0].setCaption(texts->unit1); });
   report.step([&] { lblUnit[1].setCaption(texts->unit2); });
   // A changed K text stops a running scan through the field's change handler.
-  report.step([&] { txtFld[3].setText(texts->k1); });
-  report.step([&] { txtFld[4].setText(texts->k2); });
+  report.step([&] { txtFld[Fld::K1].setText(texts->k1); });
+  report.step([&] { txtFld[Fld::K2].setText(texts->k2); });
 }

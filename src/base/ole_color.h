@@ -1,19 +1,9 @@
-// Colours in the forms runtime's &H00BBGGRR form and their conversion to Qt.
+// Colours in the forms runtime's &H00BBGGRR form.
 #pragma once
-
-#include <QColor>
 
 #include <cstdint>
 
 using OleColor = std::uint32_t;  // 0x00BBGGRR: red in the low byte
-
-inline QColor toQColor(OleColor c) {
-  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-inline OleColor toOleColor(const QColor& c) {
-  return OleColor(c.red()) | (OleColor(c.green()) << 8) | (OleColor(c.blue()) << 16);
-}
 
 namespace OleColors {
 constexpr OleColor kBlack = 0x000000;

@@ -1,5 +1,5 @@
-// The built-in test waveforms: a transmit pulse and three echoes on a low noise floor.
-#include "app/test_waveforms.h"
+// The built-in waveforms: a transmit pulse and three echoes on a low noise floor.
+#include "app/builtin_waveforms.h"
 
 #include <QStringList>
 
@@ -34,7 +34,7 @@ QString waveform(const std::array<Echo, 3>& echoes, int seed) {
 
 }  // namespace
 
-QString testWaveform(int which) {
+QString builtInWaveform(int which) {
   if (which == 2) return waveform({{{44, 236}, {118, 228}, {306, 250}}}, 2);
   return waveform({{{41, 240}, {112, 232}, {299, 252}}}, 1);
 }

@@ -6,6 +6,7 @@
 #include "calc/iol_formulas.h"
 #include "calc/reading_statistics.h"
 #include "calc/refraction_table.h"
+#include "calc/worked_examples_test_support.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
 
@@ -63,18 +64,19 @@ struct Window {
   void clearReadings() {
     for (int row = 1; row <= 10; ++row) setReading(row, "", "", "", "");
   }
-  // A = 118.4 in both frames, K1 = K2 = 44.00 D, axial length 23.50, one reading with ACD 3.20.
+  // The standard eye of the worked examples, with its A-constant in both frames.
   void setStandardEye() {
-    form.txtFld[3].setText(QStringLiteral("44"));
-    form.txtFld[4].setText(QStringLiteral("44"));
-    form.txtFld[6].setText({});
-    form.txtFld[10].setText(QStringLiteral("118.4"));
-    form.txtFld[15].setText(QStringLiteral("118.4"));
+    form.txtFld[Fld::K1].setText(QStringLiteral("44"));
+    form.txtFld[Fld::K2].setText(QStringLiteral("44"));
+    form.txtFld[Fld::DR].setText({});
+    form.txtFld[Fld::PcAConstant].setText(QStringLiteral("118.4"));
+    form.txtFld[Fld::AcAConstant].setText(QStringLiteral("118.4"));
     form.txtALX.setText(QStringLiteral("23.50"));
     clearReadings();
     setReading(1, "3.20", "4.00", "16.30", "23.50");
   }
-  void selectFormula(const char* formula) { form.cmbFld[5].setText(q(formula)); }
+  void selectFormula(const char* formula) { selectFormula(q(formula)); }
+  void selectFormula(const QString& formula) { form.cmbFld[Cmb::Formula].setText(formula); }
   void calculate() {
     form.bCommStarted = true;
     form.CalcAvgSD();
@@ -125,10 +127,11 @@ class CalcAvgSdTest : public ::testing::Test, public Window {
 
 TEST_F(CalcAvgSdTest, BeforeTheLinkIsStartedNothingChanges) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
-  form.fgBR.setTextMatrix(1, 4, QStringLiteral("23.456"));
+  form.fgBR.setTextMatrix(1, ReadingGrid::colAL, QStringLiteral("23.456"));
   // Every result label but the clock, which its timer rewrites.
   auto results = [this] {
     std::vector<QString> captions;
+    captions.reserve(std::size(form.lbl) + std::size(form.lblFld) - 1);
     for (int i = 0; i < 11; ++i) captions.push_back(form.lbl[i].Caption());
     for (const Label& l : form.lblFld) captions.push_back(l.Caption());
     for (const Label& l : form.lblUnit) captions.push_back(l.Caption());
@@ -140,15 +143,15 @@ TEST_F(CalcAvgSdTest, BeforeTheLinkIsStartedNothingChanges) {
   const std::pair<int, const char*> typed[] = {{3, "7.5"}, {4, "44"}, {10, "118.4"}, {15, "118.4"}};
   for (auto [index, keys] : typed) type(form.txtFld[index], keys);
   type(form.txtALX, "9.5");
-  form.txtFld[6].SetFocus();
+  form.txtFld[Fld::DR].SetFocus();
   selectFormula("SRK/T");
   form.CalcAvgSD();
 
-  EXPECT_EQ(form.txtFld[3].Text(), QStringLiteral("7.5"));
-  EXPECT_EQ(form.txtFld[4].Text(), QStringLiteral("44"));
+  EXPECT_EQ(form.txtFld[Fld::K1].Text(), QStringLiteral("7.5"));
+  EXPECT_EQ(form.txtFld[Fld::K2].Text(), QStringLiteral("44"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("9.5"));
-  EXPECT_EQ(form.fgBR.TextMatrix(1, 4), QStringLiteral("23.456"));
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("0.00"));
+  EXPECT_EQ(form.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.456"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), QStringLiteral("0.00"));
   EXPECT_EQ(results(), before);
   EXPECT_TRUE(tableEmpty(0));
   EXPECT_TRUE(messages.shown.empty());
@@ -160,9 +163,9 @@ TEST_F(CalcAvgSdTest, ResetsTheResultsButNotTheSelectedReadingOrTheTargetRowColo
   calculate();
   ASSERT_FALSE(tableEmpty(0));
 
-  form.lbl[4].setCaption(QStringLiteral("23.10"));
-  form.lbl[11].setCaption(QStringLiteral("10:15:00"));
-  form.txtFld[3].setText({});  // no keratometry: nothing but statistics and marks
+  form.lbl[Lbl::AL].setCaption(QStringLiteral("23.10"));
+  form.lbl[Lbl::Clock].setCaption(QStringLiteral("10:15:00"));
+  form.txtFld[Fld::K1].setText({});  // no keratometry: nothing but statistics and marks
   calculate();
 
   for (int i = 0; i < 12; ++i) {
@@ -170,17 +173,17 @@ TEST_F(CalcAvgSdTest, ResetsTheResultsButNotTheSelectedReadingOrTheTargetRowColo
       EXPECT_EQ(form.lbl[i].Caption(), kReset) << i;
     }
   }
-  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("23.10"));
-  EXPECT_EQ(form.lbl[5].Caption(), QStringLiteral("0.00"));
+  EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QStringLiteral("23.10"));
+  EXPECT_EQ(form.lbl[Lbl::MeanK].Caption(), QStringLiteral("0.00"));
   for (const Label& l : form.lblFld) EXPECT_EQ(l.Caption(), kReset);
   for (int lens = 0; lens < 2; ++lens) {
     EXPECT_TRUE(tableEmpty(lens)) << lens;
     for (int col = 0; col < 2; ++col) {
-      EXPECT_EQ(form.fgIOL1[lens].CellBackColor(calc::rowTarget, col), calc::kTargetBackColour);
-      EXPECT_EQ(form.fgIOL1[lens].CellForeColor(calc::rowTarget, col), calc::kTargetForeColour);
+      EXPECT_EQ(form.fgIOL1[lens].CellBackColor(IolGrid::rowTarget, col), calc::kTargetBackColour);
+      EXPECT_EQ(form.fgIOL1[lens].CellForeColor(IolGrid::rowTarget, col), calc::kTargetForeColour);
     }
   }
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 1), QStringLiteral("3.20"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colACD), QStringLiteral("3.20"));
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -236,8 +239,8 @@ TEST_F(CalcAvgSdTest, AveragesDeviationsAndMarksOfTheAxialLengths) {
 
     for (std::size_t i = 0; i < c.shown.size(); ++i)
       EXPECT_EQ(form.fgBR.TextMatrix(int(i) + 1, 4), q(c.shown[i])) << "row " << i + 1;
-    EXPECT_EQ(form.fgBR.TextMatrix(11, 4), q(c.avg));
-    EXPECT_EQ(form.fgBR.TextMatrix(12, 4), q(c.sd));
+    EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), q(c.avg));
+    EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowSD, ReadingGrid::colAL), q(c.sd));
     EXPECT_EQ(form.txtALX.Text(), q(c.axialLengthBox));
     for (int row = 1; row <= 10; ++row) {
       OleColor colour = OleColors::kBlack;
@@ -292,22 +295,22 @@ TEST_F(CalcAvgSdTest, KeratometryIsToldApartByRangeAndRewritten) {
       {"6.1", "11.99", "6.10", "mm", "11.99", "mm", "41.74"},
       {"29", "55", "29.00", "D", "55.00", "D", "42.00"},
   };
-  form.txtFld[10].setText(QStringLiteral("118.4"));
+  form.txtFld[Fld::PcAConstant].setText(QStringLiteral("118.4"));
   for (const KeratometryCase& c : cases) {
     SCOPED_TRACE(c.k1);
-    form.txtFld[3].setText(q(c.k1));
-    form.txtFld[4].setText(q(c.k2));
+    form.txtFld[Fld::K1].setText(q(c.k1));
+    form.txtFld[Fld::K2].setText(q(c.k2));
     form.txtALX.setText(QStringLiteral("23.00"));
     calculate();
-    EXPECT_EQ(form.txtFld[3].Text(), q(c.shown1));
+    EXPECT_EQ(form.txtFld[Fld::K1].Text(), q(c.shown1));
     EXPECT_EQ(form.lblUnit[0].Caption(), q(c.unit1));
-    EXPECT_EQ(form.txtFld[4].Text(), q(c.shown2));
+    EXPECT_EQ(form.txtFld[Fld::K2].Text(), q(c.shown2));
     EXPECT_EQ(form.lblUnit[1].Caption(), q(c.unit2));
-    EXPECT_EQ(form.lbl[5].Caption(), q(c.meanK));
+    EXPECT_EQ(form.lbl[Lbl::MeanK].Caption(), q(c.meanK));
     if (q(c.meanK) == QStringLiteral("0.00")) {
       // Without K only the statistics run: no aphakic or IOL power.
       for (int i : {1, 2, 6, 8, 10}) EXPECT_EQ(form.lbl[i].Caption(), kReset) << i;
-      EXPECT_EQ(form.lblFld[1].Caption(), kReset);
+      EXPECT_EQ(form.lblFld[LblFld::AphakicContact].Caption(), kReset);
       EXPECT_TRUE(tableEmpty(0));
       EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.00"));
     }
@@ -316,14 +319,14 @@ TEST_F(CalcAvgSdTest, KeratometryIsToldApartByRangeAndRewritten) {
 }
 
 TEST_F(CalcAvgSdTest, AphakicPowersAndTheSrk2CorrectionFollowTheAxialLength) {
-  form.txtFld[3].setText(QStringLiteral("44"));
-  form.txtFld[4].setText(QStringLiteral("44"));
+  form.txtFld[Fld::K1].setText(QStringLiteral("44"));
+  form.txtFld[Fld::K2].setText(QStringLiteral("44"));
   form.txtALX.setText(QStringLiteral("23.00"));
   calculate();
-  EXPECT_EQ(form.lbl[1].Caption(), QStringLiteral("11.65"));
-  EXPECT_EQ(form.lbl[2].Caption(), QStringLiteral("11.65"));
-  EXPECT_EQ(form.lblFld[0].Caption(), QStringLiteral("13.31"));
-  EXPECT_EQ(form.lblFld[1].Caption(), QStringLiteral("13.31"));
+  EXPECT_EQ(form.lbl[Lbl::AphakicSpectacleHidden].Caption(), QStringLiteral("11.65"));
+  EXPECT_EQ(form.lbl[Lbl::AphakicSpectacle].Caption(), QStringLiteral("11.65"));
+  EXPECT_EQ(form.lblFld[LblFld::AphakicContactHidden].Caption(), QStringLiteral("13.31"));
+  EXPECT_EQ(form.lblFld[LblFld::AphakicContact].Caption(), QStringLiteral("13.31"));
 
   const std::pair<const char*, const char*> corrections[] = {
       {"19.99", "3.00"}, {"20.00", "2.00"}, {"21.00", "1.00"},
@@ -332,25 +335,25 @@ TEST_F(CalcAvgSdTest, AphakicPowersAndTheSrk2CorrectionFollowTheAxialLength) {
   for (auto [al, correction] : corrections) {
     form.txtALX.setText(q(al));
     calculate();
-    EXPECT_EQ(form.lbl[6].Caption(), q(correction)) << al;
+    EXPECT_EQ(form.lbl[Lbl::Srk2Correction].Caption(), q(correction)) << al;
   }
   // No axial length: no aphakic powers.
   form.txtALX.setText({});
   calculate();
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("0.00"));
-  EXPECT_EQ(form.lbl[2].Caption(), kReset);
-  EXPECT_EQ(form.lbl[6].Caption(), kReset);
+  EXPECT_EQ(form.lbl[Lbl::AphakicSpectacle].Caption(), kReset);
+  EXPECT_EQ(form.lbl[Lbl::Srk2Correction].Caption(), kReset);
 }
 
 TEST_F(CalcAvgSdTest, AnEmptyPcAConstantComputesNoIolPower) {
   setStandardEye();
-  form.txtFld[10].setText({});
+  form.txtFld[Fld::PcAConstant].setText({});
   for (const char* formula : {"REGRESSION EMM/AMMETROPIA", "SRK/T", "Haigis"}) {
     SCOPED_TRACE(formula);
     selectFormula(formula);
     calculate();
-    EXPECT_NE(form.lbl[2].Caption(), kReset);
-    EXPECT_NE(form.lblFld[1].Caption(), kReset);
+    EXPECT_NE(form.lbl[Lbl::AphakicSpectacle].Caption(), kReset);
+    EXPECT_NE(form.lblFld[LblFld::AphakicContact].Caption(), kReset);
     for (int i : {0, 3, 7, 8, 9, 10}) EXPECT_EQ(form.lbl[i].Caption(), kReset) << i;
     EXPECT_TRUE(tableEmpty(0));
     EXPECT_TRUE(tableEmpty(1));
@@ -358,85 +361,31 @@ TEST_F(CalcAvgSdTest, AnEmptyPcAConstantComputesNoIolPower) {
   }
 }
 
-struct FormulaCase {
-  const char* formula;
-  const char* power;  // both frames: the same A-constant
-  double centre;
-  std::array<const char*, 9> refractions;  // PC-IOL frame
-  const char* emmetropia;                  // regression's hidden labels, or nullptr
-  const char* ratio;
-  const char* a0;  // Haigis: the start of lblA0's caption, or nullptr
-};
-
 TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
-  const FormulaCase cases[] = {
-      {"REGRESSION EMM/AMMETROPIA",
-       "20.05",
-       20,
-       {"1.64", "1.24", "0.84", "0.44", "0.04", "-0.36", "-0.76", "-1.16", "-1.56"},
-       "20.05",
-       "1.25",
-       nullptr},
-      {"SRK/T",
-       "19.98",
-       20,
-       {"1.34", "1.01", "0.67", "0.33", "-0.01", "-0.36", "-0.71", "-1.07", "-1.42"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Binkhorst II",
-       "20.03",
-       20,
-       {"1.36", "1.03", "0.70", "0.36", "0.02", "-0.33", "-0.68", "-1.03", "-1.39"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Holladay",
-       "20.02",
-       20,
-       {"1.36", "1.03", "0.69", "0.36", "0.01", "-0.33", "-0.68", "-1.03", "-1.39"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Hoffer-Q",
-       "19.89",
-       20,
-       {"1.27", "0.94", "0.61", "0.27", "-0.07", "-0.42", "-0.77", "-1.13", "-1.48"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Haigis",
-       "20.96",
-       21,
-       {"1.33", "1.00", "0.66", "0.32", "-0.03", "-0.37", "-0.73", "-1.09", "-1.45"},
-       nullptr,
-       nullptr,
-       "a0 : 1.526928"},
-  };
-  for (const FormulaCase& c : cases) {
-    SCOPED_TRACE(c.formula);
+  for (const calc::worked::StandardEyeExample& c : calc::worked::kStandardEye) {
+    SCOPED_TRACE(calc::iolFormulaListText(c.formula).toStdString());
     setStandardEye();
-    selectFormula(c.formula);
+    selectFormula(calc::iolFormulaListText(c.formula));
     calculate();
 
-    EXPECT_EQ(form.lbl[8].Caption(), q(c.power));
-    EXPECT_EQ(form.lbl[10].Caption(), q(c.power));
-    EXPECT_EQ(tableColumn(0, calc::colIOL), powersAround(c.centre));
-    EXPECT_EQ(tableColumn(1, calc::colIOL), powersAround(c.centre));
+    EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), q(c.power));
+    EXPECT_EQ(form.lbl[Lbl::AcPower].Caption(), q(c.power));
+    EXPECT_EQ(tableColumn(0, IolGrid::colIOL), powersAround(c.centre));
+    EXPECT_EQ(tableColumn(1, IolGrid::colIOL), powersAround(c.centre));
     std::vector<QString> refractions;
     for (const char* r : c.refractions) refractions.push_back(q(r));
-    EXPECT_EQ(tableColumn(0, calc::colREF), refractions);
-    EXPECT_EQ(tableColumn(1, calc::colREF), refractions);
+    EXPECT_EQ(tableColumn(0, IolGrid::colREF), refractions);
+    EXPECT_EQ(tableColumn(1, IolGrid::colREF), refractions);
     for (int lens = 0; lens < 2; ++lens) {
-      EXPECT_EQ(form.fgIOL1[lens].CellBackColor(calc::rowTarget, 1), calc::kTargetBackColour);
-      EXPECT_EQ(form.fgIOL1[lens].CellForeColor(calc::rowTarget, 0), calc::kTargetForeColour);
+      EXPECT_EQ(form.fgIOL1[lens].CellBackColor(IolGrid::rowTarget, 1), calc::kTargetBackColour);
+      EXPECT_EQ(form.fgIOL1[lens].CellForeColor(IolGrid::rowTarget, 0), calc::kTargetForeColour);
     }
     const QString emmetropia = c.emmetropia ? q(c.emmetropia) : kReset;
     const QString ratio = c.ratio ? q(c.ratio) : kReset;
-    EXPECT_EQ(form.lbl[0].Caption(), emmetropia);
-    EXPECT_EQ(form.lbl[3].Caption(), emmetropia);
-    EXPECT_EQ(form.lbl[7].Caption(), ratio);
-    EXPECT_EQ(form.lbl[9].Caption(), ratio);
+    EXPECT_EQ(form.lbl[Lbl::PcRegressionPower].Caption(), emmetropia);
+    EXPECT_EQ(form.lbl[Lbl::AcRegressionPower].Caption(), emmetropia);
+    EXPECT_EQ(form.lbl[Lbl::PcRegressionRatio].Caption(), ratio);
+    EXPECT_EQ(form.lbl[Lbl::AcRegressionRatio].Caption(), ratio);
     for (int lens = 0; lens < 2; ++lens) {
       EXPECT_EQ(form.lblA0[lens].Visible(), c.a0 != nullptr);
       EXPECT_EQ(form.lblA1[lens].Visible(), c.a0 != nullptr);
@@ -448,12 +397,12 @@ TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
 
     // Without an AC-IOL A-constant only the PC-IOL frame is computed.
     const QString acA0 = form.lblA0[1].Caption();
-    form.txtFld[15].setText({});
+    form.txtFld[Fld::AcAConstant].setText({});
     calculate();
-    EXPECT_EQ(form.lbl[8].Caption(), q(c.power));
-    EXPECT_EQ(form.lbl[10].Caption(), kReset);
-    EXPECT_EQ(form.lbl[3].Caption(), kReset);
-    EXPECT_EQ(form.lbl[9].Caption(), kReset);
+    EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), q(c.power));
+    EXPECT_EQ(form.lbl[Lbl::AcPower].Caption(), kReset);
+    EXPECT_EQ(form.lbl[Lbl::AcRegressionPower].Caption(), kReset);
+    EXPECT_EQ(form.lbl[Lbl::AcRegressionRatio].Caption(), kReset);
     EXPECT_FALSE(tableEmpty(0));
     EXPECT_TRUE(tableEmpty(1));
     EXPECT_EQ(form.lblA0[1].Caption(), acA0);
@@ -463,7 +412,7 @@ TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
 
 TEST_F(CalcAvgSdTest, TheDesiredRefractionMovesThePower) {
   setStandardEye();
-  form.txtFld[6].setText(QStringLiteral("-1.00"));
+  form.txtFld[Fld::DR].setText(QStringLiteral("-1.00"));
   struct Case {
     const char* formula;
     const char* power;
@@ -482,8 +431,8 @@ TEST_F(CalcAvgSdTest, TheDesiredRefractionMovesThePower) {
     calculate();
     for (int lens = 0; lens < 2; ++lens) {
       EXPECT_EQ(form.lbl[lens == 0 ? 8 : 10].Caption(), q(c.power));
-      EXPECT_EQ(form.fgIOL1[lens].TextMatrix(calc::rowTarget, calc::colIOL), q(c.centre));
-      EXPECT_EQ(form.fgIOL1[lens].TextMatrix(calc::rowTarget, calc::colREF), q(c.refraction));
+      EXPECT_EQ(form.fgIOL1[lens].TextMatrix(IolGrid::rowTarget, IolGrid::colIOL), q(c.centre));
+      EXPECT_EQ(form.fgIOL1[lens].TextMatrix(IolGrid::rowTarget, IolGrid::colREF), q(c.refraction));
     }
   }
   EXPECT_TRUE(messages.shown.empty());
@@ -491,11 +440,11 @@ TEST_F(CalcAvgSdTest, TheDesiredRefractionMovesThePower) {
 
 TEST_F(CalcAvgSdTest, HaigisLeavesAFrameWithoutAConstantUntouched) {
   setStandardEye();
-  form.txtFld[15].setText({});
+  form.txtFld[Fld::AcAConstant].setText({});
   selectFormula("Haigis");
   calculate();
-  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("20.96"));
-  EXPECT_EQ(form.lbl[10].Caption(), kReset);
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), QStringLiteral("20.96"));
+  EXPECT_EQ(form.lbl[Lbl::AcPower].Caption(), kReset);
   EXPECT_TRUE(tableEmpty(1));
   EXPECT_TRUE(form.lblA0[1].Visible());
   EXPECT_EQ(form.lblA0[1].Caption(), QStringLiteral("a0 :"));
@@ -505,8 +454,8 @@ TEST_F(CalcAvgSdTest, HaigisLeavesAFrameWithoutAConstantUntouched) {
 TEST_F(CalcAvgSdTest, ARootOfANegativeNumberIsReportedAndTheFrameGoesOn) {
   // A steep cornea on a long eye: SRK/T's corneal width exceeds the cornea's diameter.
   setStandardEye();
-  form.txtFld[3].setText(QStringLiteral("55"));
-  form.txtFld[4].setText(QStringLiteral("55"));
+  form.txtFld[Fld::K1].setText(QStringLiteral("55"));
+  form.txtFld[Fld::K2].setText(QStringLiteral("55"));
   form.txtALX.setText(QStringLiteral("40.00"));
   clearReadings();
   selectFormula("SRK/T");
@@ -518,8 +467,8 @@ TEST_F(CalcAvgSdTest, ARootOfANegativeNumberIsReportedAndTheFrameGoesOn) {
   in.K = 55;
   in.ALin = in.AL2 = 40;
   const calc::IolFrameResult expected = calc::srkTFrame(calc::LensType::PcIol, 118.4, in, 0);
-  EXPECT_EQ(form.lbl[8].Caption(), expected.powerText);
-  EXPECT_EQ(form.lbl[10].Caption(), expected.powerText);
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), expected.powerText);
+  EXPECT_EQ(form.lbl[Lbl::AcPower].Caption(), expected.powerText);
   EXPECT_FALSE(tableEmpty(0));
   EXPECT_FALSE(tableEmpty(1));
 }
@@ -527,28 +476,28 @@ TEST_F(CalcAvgSdTest, ARootOfANegativeNumberIsReportedAndTheFrameGoesOn) {
 TEST_F(CalcAvgSdTest, AFailedPowerShowsTheEarlierPowerAndFailedCellsStayEmpty) {
   setStandardEye();
   // 1 − 0.012 × DR is 0: Haigis cannot bring the refraction to the cornea.
-  form.txtFld[6].setText(QStringLiteral("83.33333333333333"));
+  form.txtFld[Fld::DR].setText(QStringLiteral("83.33333333333333"));
   selectFormula("Haigis");
   messages.shown.clear();
   calculate();
   expectReports(4, "Division by zero");  // the corneal vergence, then the power; twice
-  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("0.00"));
-  EXPECT_EQ(form.lbl[10].Caption(), QStringLiteral("0.00"));
-  EXPECT_EQ(tableColumn(0, calc::colIOL), powersAround(0));
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), QStringLiteral("0.00"));
+  EXPECT_EQ(form.lbl[Lbl::AcPower].Caption(), QStringLiteral("0.00"));
+  EXPECT_EQ(tableColumn(0, IolGrid::colIOL), powersAround(0));
 
   // An A-constant beyond every lens leaves SRK/T without a power or a single refraction.
   messages.shown.clear();
-  form.txtFld[6].setText({});
-  form.txtFld[10].setText(QStringLiteral("1e308"));
-  form.txtFld[15].setText({});
+  form.txtFld[Fld::DR].setText({});
+  form.txtFld[Fld::PcAConstant].setText(QStringLiteral("1e308"));
+  form.txtFld[Fld::AcAConstant].setText({});
   selectFormula("SRK/T");
   messages.shown.clear();
   calculate();
   expectReports(10, "Overflow");  // the power, then each of the nine refractions
-  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("0.00"));
-  EXPECT_EQ(tableColumn(0, calc::colIOL), powersAround(0));
-  EXPECT_EQ(tableColumn(0, calc::colREF), std::vector<QString>(9));
-  EXPECT_EQ(form.fgIOL1[0].CellBackColor(calc::rowTarget, 0), calc::kTargetBackColour);
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), QStringLiteral("0.00"));
+  EXPECT_EQ(tableColumn(0, IolGrid::colIOL), powersAround(0));
+  EXPECT_EQ(tableColumn(0, IolGrid::colREF), std::vector<QString>(9));
+  EXPECT_EQ(form.fgIOL1[0].CellBackColor(IolGrid::rowTarget, 0), calc::kTargetBackColour);
 }
 
 TEST(CalcAvgSdEditions, TheFirmsHofferQComputesNothing) {
@@ -556,45 +505,49 @@ TEST(CalcAvgSdEditions, TheFirmsHofferQComputesNothing) {
   w.setStandardEye();
   w.selectFormula("Hoffer-Q");
   w.calculate();
-  EXPECT_EQ(w.form.lbl[8].Caption(), kReset);
-  EXPECT_EQ(w.form.lbl[10].Caption(), kReset);
+  EXPECT_EQ(w.form.lbl[Lbl::PcPower].Caption(), kReset);
+  EXPECT_EQ(w.form.lbl[Lbl::AcPower].Caption(), kReset);
   EXPECT_TRUE(w.tableEmpty(0));
   EXPECT_TRUE(w.tableEmpty(1));
-  EXPECT_NE(w.form.lbl[2].Caption(), kReset);  // the rest of the calculation runs
-  EXPECT_EQ(w.form.fgBR.TextMatrix(11, 4), QStringLiteral("23.50"));
+  EXPECT_NE(w.form.lbl[Lbl::AphakicSpectacle].Caption(),
+            kReset);  // the rest of the calculation runs
+  EXPECT_EQ(w.form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL),
+            QStringLiteral("23.50"));
 
   w.selectFormula("SRK/T");
   w.calculate();
-  EXPECT_EQ(w.form.lbl[8].Caption(), QStringLiteral("19.98"));
+  EXPECT_EQ(w.form.lbl[Lbl::PcPower].Caption(), QStringLiteral("19.98"));
   EXPECT_TRUE(w.messages.shown.empty());
 }
 
 TEST(CalcAvgSdEditions, Edition11OffersFourFormulas) {
   Window w(profiles::VantaroTessel);
   std::vector<QString> offered;
-  for (int i = 0; i < w.form.cmbFld[5].ListCount(); ++i)
-    offered.push_back(w.form.cmbFld[5].List(i));
+  offered.reserve(w.form.cmbFld[Cmb::Formula].ListCount());
+  for (int i = 0; i < w.form.cmbFld[Cmb::Formula].ListCount(); ++i)
+    offered.push_back(w.form.cmbFld[Cmb::Formula].List(i));
   EXPECT_EQ(offered, texts({"REGRESSION EMM/AMMETROPIA", "SRK/T", "Binkhorst II", "Holladay"}));
   w.setStandardEye();
   w.selectFormula("Holladay");
   w.calculate();
-  EXPECT_EQ(w.form.lbl[8].Caption(), QStringLiteral("20.02"));
-  EXPECT_EQ(w.form.lbl[10].Caption(), QStringLiteral("20.02"));
+  EXPECT_EQ(w.form.lbl[Lbl::PcPower].Caption(), QStringLiteral("20.02"));
+  EXPECT_EQ(w.form.lbl[Lbl::AcPower].Caption(), QStringLiteral("20.02"));
   EXPECT_TRUE(w.messages.shown.empty());
 }
 
 // The operator's road: fields typed and left, readings captured during the scan, a formula chosen.
 TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
-  type(form.txtFld[3], "44");
-  type(form.txtFld[4], "7.67");
-  type(form.txtFld[6], "-1");
-  type(form.txtFld[10], "118.4");
-  type(form.txtFld[15], "118.4");
-  form.txtFld[0].SetFocus();
-  EXPECT_EQ(form.txtFld[4].Text(), QStringLiteral("7.67"));  // not yet calculated
-  EXPECT_EQ(form.txtFld[6].Text(), QStringLiteral("-1.00"));
-  EXPECT_EQ(form.txtFld[11].Text(), QStringLiteral("5.2"));  // the lens's derived constants
+  type(form.txtFld[Fld::K1], "44");
+  type(form.txtFld[Fld::K2], "7.67");
+  type(form.txtFld[Fld::DR], "-1");
+  type(form.txtFld[Fld::PcAConstant], "118.4");
+  type(form.txtFld[Fld::AcAConstant], "118.4");
+  form.txtFld[Fld::Name].SetFocus();
+  EXPECT_EQ(form.txtFld[Fld::K2].Text(), QStringLiteral("7.67"));  // not yet calculated
+  EXPECT_EQ(form.txtFld[Fld::DR].Text(), QStringLiteral("-1.00"));
+  EXPECT_EQ(form.txtFld[Fld::PcAcdConstant].Text(),
+            QStringLiteral("5.2"));  // the lens's derived constants
 
   // Start Scan on an in-memory line; each captured reading is followed by a recalculation.
   auto line = std::make_shared<MemorySerialLine>();
@@ -623,35 +576,39 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
   EXPECT_FALSE(line->open);
   selectFormula("SRK/T");
 
-  EXPECT_EQ(form.txtFld[3].Text(), QStringLiteral("44.00"));
+  EXPECT_EQ(form.txtFld[Fld::K1].Text(), QStringLiteral("44.00"));
   EXPECT_EQ(form.lblUnit[0].Caption(), QStringLiteral("D"));
-  EXPECT_EQ(form.txtFld[4].Text(), QStringLiteral("7.67"));
+  EXPECT_EQ(form.txtFld[Fld::K2].Text(), QStringLiteral("7.67"));
   EXPECT_EQ(form.lblUnit[1].Caption(), QStringLiteral("mm"));
-  EXPECT_EQ(form.lbl[5].Caption(), QStringLiteral("44.00"));
-  EXPECT_EQ(form.fgBR.TextMatrix(1, 1), QStringLiteral("3.10"));
-  EXPECT_EQ(form.fgBR.TextMatrix(1, 4), QStringLiteral("23.40"));
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 1), QStringLiteral("3.20"));
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("23.50"));
-  EXPECT_EQ(form.fgBR.TextMatrix(12, 4), QStringLiteral("0.10"));
+  EXPECT_EQ(form.lbl[Lbl::MeanK].Caption(), QStringLiteral("44.00"));
+  EXPECT_EQ(form.fgBR.TextMatrix(1, ReadingGrid::colACD), QStringLiteral("3.10"));
+  EXPECT_EQ(form.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.40"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colACD), QStringLiteral("3.20"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), QStringLiteral("23.50"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowSD, ReadingGrid::colAL), QStringLiteral("0.10"));
   EXPECT_EQ(form.fgBR.CellForeColor(2, 4), calc::kHighMarkColour);
   EXPECT_EQ(form.fgBR.CellForeColor(1, 4), calc::kLowMarkColour);
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.50"));
-  EXPECT_EQ(form.lbl[2].Caption(), calc::aphakicPowers(23.5, 44).spectacleText);
-  EXPECT_EQ(form.lblFld[1].Caption(), calc::aphakicPowers(23.5, 44).contactLensText);
-  EXPECT_EQ(form.lblName[19].Caption(), QStringLiteral("Ammetropia IOL :"));
-  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("21.41"));
-  EXPECT_EQ(form.lbl[10].Caption(), QStringLiteral("21.41"));
+  EXPECT_EQ(form.lbl[Lbl::AphakicSpectacle].Caption(), calc::aphakicPowers(23.5, 44).spectacleText);
+  EXPECT_EQ(form.lblFld[LblFld::AphakicContact].Caption(),
+            calc::aphakicPowers(23.5, 44).contactLensText);
+  EXPECT_EQ(form.lblName[LblName::PcPowerCaption].Caption(), QStringLiteral("Ammetropia IOL :"));
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), QStringLiteral("21.41"));
+  EXPECT_EQ(form.lbl[Lbl::AcPower].Caption(), QStringLiteral("21.41"));
   for (int lens = 0; lens < 2; ++lens) {
-    EXPECT_EQ(tableColumn(lens, calc::colIOL), powersAround(21.5));
-    EXPECT_EQ(form.fgIOL1[lens].TextMatrix(calc::rowTarget, calc::colREF), QStringLiteral("-1.07"));
+    EXPECT_EQ(tableColumn(lens, IolGrid::colIOL), powersAround(21.5));
+    EXPECT_EQ(form.fgIOL1[lens].TextMatrix(IolGrid::rowTarget, IolGrid::colREF),
+              QStringLiteral("-1.07"));
   }
 
   selectFormula("Haigis");
   EXPECT_TRUE(form.lblA0[0].Visible());
   EXPECT_TRUE(form.lblA0[0].Caption().startsWith(QStringLiteral("a0 : 1.526928")));
-  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("22.38"));
-  EXPECT_EQ(form.fgIOL1[0].TextMatrix(calc::rowTarget, calc::colIOL), QStringLiteral("22.50"));
-  EXPECT_EQ(form.fgIOL1[0].TextMatrix(calc::rowTarget, calc::colREF), QStringLiteral("-1.09"));
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), QStringLiteral("22.38"));
+  EXPECT_EQ(form.fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colIOL),
+            QStringLiteral("22.50"));
+  EXPECT_EQ(form.fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colREF),
+            QStringLiteral("-1.09"));
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -659,12 +616,12 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
 // recalculation after each frame leaves the scan running until the capture.
 TEST_F(CalcAvgSdTest, ACapturedReadingGivesTheIolResults) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
-  form.cmbFld[2].setText(QStringLiteral("Normal"));
-  type(form.txtFld[3], "44.00");
-  type(form.txtFld[4], "44.00");
-  type(form.txtFld[10], "118.4");
-  type(form.txtFld[15], "118.4");
-  form.txtFld[0].SetFocus();
+  form.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
+  type(form.txtFld[Fld::K1], "44.00");
+  type(form.txtFld[Fld::K2], "44.00");
+  type(form.txtFld[Fld::PcAConstant], "118.4");
+  type(form.txtFld[Fld::AcAConstant], "118.4");
+  form.txtFld[Fld::Name].SetFocus();
   selectFormula("Hoffer-Q");
 
   auto line = std::make_shared<MemorySerialLine>();
@@ -683,21 +640,22 @@ TEST_F(CalcAvgSdTest, ACapturedReadingGivesTheIolResults) {
     line->inject(frame);
     form.tmrMain.fire();
   }
-  ASSERT_EQ(form.fgBR.TextMatrix(2, 4), QStringLiteral("23.22"));
+  ASSERT_EQ(form.fgBR.TextMatrix(2, ReadingGrid::colAL), QStringLiteral("23.22"));
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
 
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 1), QStringLiteral("3.10"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colACD), QStringLiteral("3.10"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.22"));
-  EXPECT_EQ(form.lbl[5].Caption(), QStringLiteral("44.00"));
+  EXPECT_EQ(form.lbl[Lbl::MeanK].Caption(), QStringLiteral("44.00"));
   for (int lens = 0; lens < 2; ++lens) {
     EXPECT_EQ(form.lbl[lens == 0 ? 8 : 10].Caption(), QStringLiteral("20.86"));
-    EXPECT_EQ(tableColumn(lens, calc::colIOL), powersAround(21));
-    EXPECT_EQ(tableColumn(lens, calc::colREF),
+    EXPECT_EQ(tableColumn(lens, IolGrid::colIOL), powersAround(21));
+    EXPECT_EQ(tableColumn(lens, IolGrid::colREF),
               texts({"1.26", "0.93", "0.59", "0.25", "-0.10", "-0.45", "-0.80", "-1.16", "-1.52"}));
   }
   selectFormula("Haigis");  // with the reading's ACD
-  EXPECT_EQ(form.lbl[8].Caption(), QStringLiteral("21.95"));
-  EXPECT_EQ(form.fgIOL1[0].TextMatrix(calc::rowTarget, calc::colREF), QStringLiteral("-0.03"));
+  EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), QStringLiteral("21.95"));
+  EXPECT_EQ(form.fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colREF),
+            QStringLiteral("-0.03"));
   EXPECT_TRUE(messages.shown.empty());
   form.cmdStartComm.click();
 }
