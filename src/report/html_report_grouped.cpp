@@ -62,17 +62,12 @@ void HTMLReport::GenerateHTMLReportGrp(const ReportSource& rptSource, short bCal
   try {
     ReportTable data;
     if (!run.step([&] { data = rptSource.rows(m_Reportsource); })) return;
-    if (m_ColumnHeadings.isEmpty()) {
-      m_services.message(kNoHeadingsMessage, kReportCaption);
-      return;
-    }
-    const QStringList headings = splitList(m_ColumnHeadings);
-    const QStringList widths = splitList(m_ColumnWidth);
-    const QStringList alignments = splitList(m_ColumnAlignment);
-    m_services.setWaitCursor(true);
-    const auto columns = static_cast<size_t>(headings.size());
-    std::vector<double> grandTotals(columns, 0.0);
-    std::vector<double> subtotals(columns, 0.0);
+    const std::optional<ReportColumns> columns = startRun(m_services, *this);
+    if (!columns) return;
+    const auto& [headings, widths, alignments] = *columns;
+    const auto columnCount = static_cast<size_t>(headings.size());
+    std::vector<double> grandTotals(columnCount, 0.0);
+    std::vector<double> subtotals(columnCount, 0.0);
 
     out.open(reportFilePath());
     run.step([&] { writePageHead(out, *this); });
@@ -199,15 +194,8 @@ void HTMLReport::GenerateHTMLReportGrp(const ReportSource& rptSource, short bCal
       writeSums(subtotals, QStringLiteral("#D9ECFF"), true);
     }
     if (bCalc_Tot != 0) writeSums(grandTotals, QStringLiteral("#FFE6E6"), false);
-    run.step([&] { writePageEnd(out, *this); });
-    out.close();
-    m_services.setWaitCursor(false);
-
-    if (data.isEmpty()) return;
-    run.step([&] { openFinishedReport(m_services, *this, nIs_Excel != 0); });
+    finishRun(m_services, *this, out, data, nIs_Excel != 0);
   } catch (const ReportOutputFault&) {
-    out.close();
-    m_services.setWaitCursor(false);
-    m_services.message(kParametersMissingMessage, kReportCaption);
+    failRun(m_services, out);
   }
 }

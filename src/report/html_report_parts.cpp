@@ -3,6 +3,7 @@
 #include "report/html_report.h"
 #include "report/report_fault.h"
 #include "report/report_services.h"
+#include "report/report_table.h"
 #include "report/report_values.h"
 
 namespace report {
@@ -153,6 +154,31 @@ void writeTotalRow(HtmlLines& out, const HTMLReport& report, const QStringList& 
     out.line(totalFont(report) + shown + QStringLiteral("</b></font></td>") + kCrLf);
   }
   out.line(QStringLiteral("</tr>"));
+}
+
+std::optional<ReportColumns> startRun(ReportServices& services, const HTMLReport& report) {
+  if (report.ColumnHeadings().isEmpty()) {
+    services.message(kNoHeadingsMessage, kReportCaption);
+    return std::nullopt;
+  }
+  ReportColumns columns{splitList(report.ColumnHeadings()), splitList(report.ColumnWidth()),
+                        splitList(report.ColumnAlignment())};
+  services.setWaitCursor(true);
+  return columns;
+}
+
+void finishRun(ReportServices& services, const HTMLReport& report, HtmlLines& out,
+               const ReportTable& data, bool spreadsheet) {
+  writePageEnd(out, report);
+  out.close();
+  services.setWaitCursor(false);
+  if (!data.isEmpty()) openFinishedReport(services, report, spreadsheet);
+}
+
+void failRun(ReportServices& services, HtmlLines& out) {
+  out.close();
+  services.setWaitCursor(false);
+  services.message(kParametersMissingMessage, kReportCaption);
 }
 
 void openFinishedReport(ReportServices& services, const HTMLReport& report, bool spreadsheet) {

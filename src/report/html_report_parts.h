@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class HTMLReport;
 class ReportServices;
+class ReportTable;
 
 namespace report {
 
@@ -67,6 +69,23 @@ QString totalFont(const HTMLReport& report);
 // The closing total row of the plain and stock tables.
 void writeTotalRow(HtmlLines& out, const HTMLReport& report, const QStringList& widths,
                    const QStringList& alignments, const std::vector<double>& totals);
+
+// The column texts of the report split at ",": headings, widths and alignments.
+struct ReportColumns {
+  QStringList headings;
+  QStringList widths;
+  QStringList alignments;
+};
+
+// The start of every run once the data is loaded: the column lists, with the wait cursor on;
+// nothing, after the message, when the report has no headings.
+std::optional<ReportColumns> startRun(ReportServices& services, const HTMLReport& report);
+// The end of every run: the page end, the file closed, the normal cursor, and unless the data is
+// empty the finished page opened.
+void finishRun(ReportServices& services, const HTMLReport& report, HtmlLines& out,
+               const ReportTable& data, bool spreadsheet);
+// A run that ends at a failure: the file closed, the normal cursor, the message.
+void failRun(ReportServices& services, HtmlLines& out);
 
 // Closes the program's windows still showing this page (a bounded number of rounds), then starts
 // the spreadsheet or the browser program on the file; a program that cannot be started is told

@@ -12,16 +12,11 @@ void HTMLReport::GenerateHTMLReportTest(const ReportSource& rptSource, short bCa
   HtmlLines out;
   try {
     const ReportTable data = rptSource.rows(m_Reportsource);
-    if (m_ColumnHeadings.isEmpty()) {
-      m_services.message(kNoHeadingsMessage, kReportCaption);
-      return;
-    }
-    const QStringList headings = splitList(m_ColumnHeadings);
-    const QStringList widths = splitList(m_ColumnWidth);
-    const QStringList alignments = splitList(m_ColumnAlignment);
+    const std::optional<ReportColumns> columns = startRun(m_services, *this);
+    if (!columns) return;
+    const auto& [headings, widths, alignments] = *columns;
     const QStringList list1 = splitList(GrpColumns1);
     const QStringList list2 = splitList(GrpColumns2);
-    m_services.setWaitCursor(true);
     std::vector<double> totals(static_cast<size_t>(headings.size()), 0.0);
 
     out.open(reportFilePath());
@@ -99,15 +94,8 @@ void HTMLReport::GenerateHTMLReportTest(const ReportSource& rptSource, short bCa
     }
 
     if (bCalc_Tot != 0) writeTotalRow(out, *this, widths, alignments, totals);
-    writePageEnd(out, *this);
-    out.close();
-    m_services.setWaitCursor(false);
-
-    if (data.isEmpty()) return;
-    openFinishedReport(m_services, *this, nIs_Excel != 0);
+    finishRun(m_services, *this, out, data, nIs_Excel != 0);
   } catch (...) {
-    out.close();
-    m_services.setWaitCursor(false);
-    m_services.message(kParametersMissingMessage, kReportCaption);
+    failRun(m_services, out);
   }
 }
