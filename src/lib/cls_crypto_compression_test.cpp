@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include "lib/cls_crypto_api_and_compression.h"
 #include "lib/compression_buffer.h"
 #include "platform/forms/runtime_error.h"
+#include "tests/support/file_size_limit_test_support.h"
 
 namespace {
 
@@ -213,6 +215,37 @@ TEST_F(CompressedFile, MissingEmptyOrShortSourcesRaiseBeforeWriting) {
       EXPECT_EQ(e.number(), c.number) << c.what;
     }
     EXPECT_EQ(readFile("dest.bin"), "keep me") << c.what;
+  }
+}
+
+// A destination that the disk cannot take whole raises the file error and leaves no part of the
+// new file behind (the old one is deleted first, as always).
+TEST_F(CompressedFile, ADestinationTheDiskCannotTakeRaisesAndLeavesNoPartOfIt) {
+  const QByteArray source = allByteValues().repeated(4);
+  QByteArray stream = source;
+  ASSERT_EQ(m_zip.CompressByteArray(stream, 0), Z_OK);  // stored: larger than the limit
+  writeFile("data.bin", source);
+  writeFile("data.z", littleEndian(static_cast<quint32>(source.size())) + stream);
+  const struct {
+    const char* what;
+    std::function<qint32()> run;
+  } cases[] = {
+      {"compress", [&] { return m_zip.CompressFile(path("data.bin"), path("dest.bin"), 0); }},
+      {"decompress", [&] { return m_zip.DecompressFile(path("data.z"), path("dest.bin")); }},
+  };
+  for (const auto& c : cases) {
+    writeFile("dest.bin", "keep me");
+    const auto raised = runWithFileSizeLimit(512, [&] {
+      try {
+        c.run();
+      } catch (const RuntimeError& e) {
+        return std::to_string(e.number());
+      }
+      return std::string("nothing");
+    });
+    EXPECT_EQ(raised, "75") << c.what;
+    EXPECT_FALSE(QFile::exists(path("dest.bin"))) << c.what;
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << c.what;
   }
 }
 
