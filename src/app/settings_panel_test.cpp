@@ -2,7 +2,7 @@
 // record read back by the next load, across the editions' record lengths.
 #include "app/settings_record.h"
 #include "app/window_test_support.h"
-#include "tests/support/file_size_limit_test_support.h"
+#include "tests/support/child_process_test_support.h"
 
 #include <QFileInfo>
 
