@@ -25,19 +25,15 @@ qint32 littleEndianLength(const QByteArray& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray file = fuzz::bytesOf(data, size);
-  const QString source = fuzz::workPath("source.z");
-  const QString destination = fuzz::workPath("destination.bin");
-  fuzz::putFile(source, file);
-  const QByteArray earlier("the destination before the read");
-  fuzz::putFile(destination, earlier);
+  const fuzz::ReadFiles files(file);
 
   clsCryptoAPIandCompression zip;
   qint32 code = 0;
   try {
-    code = zip.DecompressFile(source, destination);
+    code = zip.DecompressFile(files.source, files.destination);
   } catch (const RuntimeError&) {
     FUZZ_CHECK(file.size() < 4);
-    FUZZ_CHECK(fuzz::fileBytes(destination) == earlier);
+    FUZZ_CHECK(files.destinationUntouched());
     return 0;
   }
   const qint32 length = littleEndianLength(file);
@@ -46,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(zip.ValueCompressedSize() == stream.size());
   if (length < 0 || length > kLargestInflateRatio * stream.size()) {
     FUZZ_CHECK(code == Z_DATA_ERROR);
-    FUZZ_CHECK(fuzz::fileBytes(destination) == earlier);
+    FUZZ_CHECK(files.destinationUntouched());
   } else if (workBufferSize(length) <= kLargestReference) {
     QByteArray expected(static_cast<qsizetype>(workBufferSize(length)), '\0');
     uLongf expectedLength = static_cast<uLongf>(expected.size());
@@ -55,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         static_cast<uLong>(stream.size()));
     expected.truncate(static_cast<qsizetype>(expectedLength));
     FUZZ_CHECK(code == expectedCode);
-    FUZZ_CHECK(fuzz::fileBytes(destination) == expected);
+    FUZZ_CHECK(files.destinationBytes() == expected);
   } else {
     FUZZ_CHECK(code == Z_OK || code == Z_DATA_ERROR || code == Z_BUF_ERROR);
   }

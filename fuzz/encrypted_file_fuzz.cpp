@@ -43,18 +43,14 @@ Sessions& sessions() {
 // Gives the destination's bytes when it did not raise.
 std::optional<QByteArray> readBack(
     const QByteArray& file, const std::function<void(const QString&, const QString&)>& read) {
-  const QString source = fuzz::workPath("source.bin");
-  const QString destination = fuzz::workPath("destination.bin");
-  fuzz::putFile(source, file);
-  const QByteArray earlier("the destination before the read");
-  fuzz::putFile(destination, earlier);
+  const fuzz::ReadFiles files(file);
   try {
-    read(source, destination);
+    read(files.source, files.destination);
   } catch (const RuntimeError&) {
-    FUZZ_CHECK(fuzz::fileBytes(destination) == earlier);
+    FUZZ_CHECK(files.destinationUntouched());
     return std::nullopt;
   }
-  return fuzz::fileBytes(destination);
+  return files.destinationBytes();
 }
 
 qsizetype payloadLength(const QByteArray& file) {

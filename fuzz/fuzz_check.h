@@ -55,4 +55,21 @@ inline std::optional<QByteArray> fileBytes(const QString& path) {
   return file.readAll();
 }
 
+// A source file holding the input and a destination holding bytes of its own, for the targets
+// whose reader writes a destination.
+struct ReadFiles {
+  explicit ReadFiles(const QByteArray& input)
+      : source(workPath("source.bin")), destination(workPath("destination.bin")) {
+    putFile(source, input);
+    putFile(destination, earlier);
+  }
+  // A reader that refuses its source must leave the destination as it was.
+  bool destinationUntouched() const { return fileBytes(destination) == earlier; }
+  std::optional<QByteArray> destinationBytes() const { return fileBytes(destination); }
+
+  const QString source;
+  const QString destination;
+  const QByteArray earlier = QByteArray("the destination before the read");
+};
+
 }  // namespace fuzz

@@ -8,20 +8,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray file = fuzz::bytesOf(data, size);
-  const QString source = fuzz::workPath("source.bin");
-  const QString destination = fuzz::workPath("destination.bin");
-  fuzz::putFile(source, file);
-  const QByteArray earlier("the destination before the read");
-  fuzz::putFile(destination, earlier);
+  const fuzz::ReadFiles files(file);
 
   QByteArray trailer("left over");
   QByteArray decoded;
   try {
     readTrailerFile(
-        source, destination, trailer, [&](QByteArray& payload) { decoded = payload; },
+        files.source, files.destination, trailer, [&](QByteArray& payload) { decoded = payload; },
         QStringLiteral("fuzz"));
   } catch (const RuntimeError&) {
-    FUZZ_CHECK(fuzz::fileBytes(destination) == earlier);
+    FUZZ_CHECK(files.destinationUntouched());
     return 0;
   }
   FUZZ_CHECK(!file.isEmpty());
@@ -29,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(t + 1 <= file.size());
   FUZZ_CHECK(trailer == file.mid(file.size() - 1 - t, t));
   FUZZ_CHECK(decoded == file.left(file.size() - 1 - t));
-  FUZZ_CHECK(fuzz::fileBytes(destination) == decoded);
+  FUZZ_CHECK(files.destinationBytes() == decoded);
   return 0;
 }

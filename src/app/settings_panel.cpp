@@ -3,7 +3,7 @@
 #include "app/frm_patn.h"
 #include "app/gen_module.h"
 #include "platform/forms/message_service.h"
-#include "platform/system/whole_file_save.h"
+#include "platform/forms/whole_file_save.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/forms/runtime_error.h"
-#include "platform/system/whole_file_save.h"
+#include "platform/forms/whole_file_save.h"
 
 void raiseFileError(long number, const QString& source) {
   QString text;

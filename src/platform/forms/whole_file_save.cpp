@@ -1,5 +1,5 @@
 // Whole-file writes over QSaveFile.
-#include "platform/system/whole_file_save.h"
+#include "platform/forms/whole_file_save.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Whole-file writes: the new content takes the old file's place whole, or the old file stays.
-#include "platform/system/whole_file_save.h"
+#include "platform/forms/whole_file_save.h"
 #include "tests/support/child_process_test_support.h"
 
 #include <gtest/gtest.h>
