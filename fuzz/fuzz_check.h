@@ -1,5 +1,4 @@
-// What a fuzz target uses: the libFuzzer entry point, a property check that aborts, and a work
-// folder for the targets that read files.
+// The libFuzzer entry point, a property check that aborts, and the files of file-reading targets.
 #pragma once
 
 #include <QByteArray>

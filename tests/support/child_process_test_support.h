@@ -1,5 +1,4 @@
-// Running part of a test in a forked child process: to measure it alone, or with its files
-// unable to grow past a size, as on a full disk.
+// Running part of a test in a forked child: measured alone, or unable to grow its files.
 #pragma once
 
 #include <signal.h>
