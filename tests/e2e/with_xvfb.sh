@@ -21,7 +21,15 @@ done
 guard=()
 command -v setpriv >/dev/null && guard=(setpriv --pdeathsig TERM)
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/with_xvfb.XXXXXX")"
+# A run killed outright cannot remove its folder; the next run removes those of dead runs.
+tmp="${TMPDIR:-/tmp}"
+for stale in "$tmp"/with_xvfb.*.*; do
+  owner="${stale#"$tmp"/with_xvfb.}"
+  owner="${owner%%.*}"
+  [[ "$owner" =~ ^[0-9]+$ ]] || continue
+  if [ -d "$stale" ] && [ -O "$stale" ] && ! kill -0 "$owner" 2>/dev/null; then rm -rf "$stale"; fi
+done
+work="$(mktemp -d "$tmp/with_xvfb.$$.XXXXXX")"
 xvfb_pid=""
 command_pid=""
 
