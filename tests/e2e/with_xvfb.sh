@@ -17,7 +17,7 @@ for tool in Xvfb xauth; do
   fi
 done
 
-# Processes started here die with this script even when it is killed outright (SIGKILL).
+# The server and the command get TERM when this script dies, even when it is killed outright.
 guard=()
 command -v setpriv >/dev/null && guard=(setpriv --pdeathsig TERM)
 
@@ -79,7 +79,10 @@ fi
 xauth -q -f "$XAUTHORITY" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
 export DISPLAY=":$display"
 
-# The command leads a process group of its own, so whatever it starts is stopped with it.
+# The command leads a process group of its own, so whatever it starts is stopped with it; its
+# temporary files go into this run's folder, so they are removed with it.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 "${guard[@]}" setsid "$@" &
 command_pid=$!
 status=0
