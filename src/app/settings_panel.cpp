@@ -26,7 +26,7 @@ bool writeKeepingTail(WholeFileSave& file, const QByteArray& record, QFile& old)
   if (!file.write(record)) return false;
   if (!old.isOpen()) return true;
   if (!old.seek(record.size())) return false;
-  constexpr qint64 kPiece = 64 * 1024;
+  constexpr qint64 kPiece = qint64{64} * 1024;
   while (!old.atEnd()) {
     const QByteArray piece = old.read(kPiece);
     if (piece.isEmpty() || !file.write(piece)) return false;

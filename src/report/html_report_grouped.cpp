@@ -64,7 +64,10 @@ void HTMLReport::GenerateHTMLReportGrp(const ReportSource& rptSource, short bCal
     if (!run.step([&] { data = rptSource.rows(m_Reportsource); })) return;
     const std::optional<ReportColumns> columns = startRun(m_services, *this);
     if (!columns) return;
-    const auto& [headings, widths, alignments] = *columns;
+    // Named references, not a structured binding: the lambdas below capture them.
+    const QStringList& headings = columns->headings;
+    const QStringList& widths = columns->widths;
+    const QStringList& alignments = columns->alignments;
     const auto columnCount = static_cast<size_t>(headings.size());
     std::vector<double> grandTotals(columnCount, 0.0);
     std::vector<double> subtotals(columnCount, 0.0);
