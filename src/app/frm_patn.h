@@ -2,6 +2,7 @@
 #pragma once
 
 #include "acquisition/echo_detection.h"
+#include "acquisition/frame_cutter.h"
 #include "app/settings_record.h"
 #include "base/window_layout.h"
 #include "editions/edition_profile.h"
@@ -263,6 +264,9 @@ class frmPatn : public Form {
   // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();
+  // The start of a frame still arriving, kept from one tick to the next while the link runs;
+  // Start, Stop and every close of the port drop it.
+  ReceiveTail m_receiveTail;
 
   // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();

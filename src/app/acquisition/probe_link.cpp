@@ -168,6 +168,8 @@ void frmPatn::cmdStartComm_Click() {
   LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
   bool start = false;
   on.line(20, [&] { start = cmdStartComm.Caption() == kStartCaption; });
+  // What an earlier stream left unfinished is no part of what comes next.
+  m_receiveTail = {};
   if (start) {
     startScan(*this, on);
   } else {
@@ -177,6 +179,7 @@ void frmPatn::cmdStartComm_Click() {
 
 void frmPatn::Start_Comm() {
   LinkErrorHandler on(QStringLiteral("Start_Comm"));
+  m_receiveTail = {};  // the port is opened anew
   on.line(0, [&] { bRun = true; });
   on.line(0, [&] { bScanOn = true; });
   on.line(0, [&] { setStatus(*this, kClosed); });
