@@ -730,6 +730,8 @@ void frmPatn::wireEvents() {
   Picture2.onDblClick = [this] { Picture2_DblClick(); };
   lblWwwVantaro.onClick = [this] { lblWwwVantaro_Click(); };
   tmrMain.onTimer = [this] { tmrMain_Timer(); };
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+  Timer2.onTimer = [this] { Timer2_Timer(); };
   Timer3.onTimer = [this] { Timer3_Timer(); };
 }
 

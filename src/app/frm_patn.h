@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The one main window on which the whole examination takes place. Its procedures are defined in
@@ -145,6 +146,10 @@ class frmPatn : public Form {
   double dCalibFactor = 0;
   bool bRun = false;
   bool bScanOn = false;
+  bool bPollTick = false;
+  bool bReadTimeout = false;
+  bool bFrameOK = false;
+  std::vector<std::uint8_t> bytRx;
   short nRow = 0;
   short nCol = 0;
   QString sSOH, sSTX, sETX, sEOT, sENQ, sACK, sDC3, sEM, sSUB, sESC, sFS, sGS, sCR, sLF;
@@ -203,6 +208,18 @@ class frmPatn : public Form {
   // Settings lists give, as Start hands them to the serial control.
   QString linkSettings() const;
   short linkPort() const;
+
+  // ---- Polled exchange (app/acquisition/poll_exchange.cpp); no flow starts it ----------------
+  // Polls the unit for one frame after another until bRun is False; each poll opens the port,
+  // sends the request, waits up to 2000 ms for the response, draws a valid one and closes.
+  void Poll_Comm();
+  // Checks bytRx (512 or 513 bytes); a valid response goes into bytScan.
+  bool Parse_Response();
+  // The CRC-16/MODBUS of bytes 0 to n-1, 0 to 65535, also written into bytes n and n+1.
+  long CRC_FUNCTION(short n, std::span<std::uint8_t> bytes);
+  void Timer1_Timer();
+  void Timer2_Timer();
+  int AvgCharCode(const QString& text);
 
   // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
   void disp_chart();

@@ -90,6 +90,9 @@ void frmPatn::dispChartCapture() {
         break;
       case CaptureAction::Freeze:
         report.step([&] { cmdFREEZEDE.setCaption(QString::fromLatin1(kAutoFreezeCaption)); });
+        // The freeze also ends a running poll loop (Poll_Comm).
+        report.step([&] { bRun = false; });
+        report.step([&] { bScanOn = false; });
         break;
       case CaptureAction::CalcAvgSD:
         report.step([&] { CalcAvgSD(); });
