@@ -31,7 +31,8 @@ CapturePlan planCapture(const CaptureInputs& in) {
   using A = CaptureAction;
   PlanBuilder plan(in);
   plan.add(A::CopyAlToAlx);
-  if (in.bLinkClosed) return plan.take();
+  // Only a frame just received from the unit is a measurement; a redraw of it is none.
+  if (in.bLinkClosed || in.bRedraw) return plan.take();
   if (in.nEcho >= 3) {
     if (plan.now().nHits >= kWarmUpFrames) {
       if (in.bSingleReading) plan.add(A::SetReadingToZero);

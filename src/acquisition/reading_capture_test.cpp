@@ -42,6 +42,7 @@ class CaptureWindow : public ::testing::Test {
     if (fs) counters.bFS = true;
     CaptureInputs in = normalEyeFrame(counters);
     in.bLinkClosed = linkClosed;
+    in.bRedraw = redraw;
     in.bSingleReading = single;
     in.bManualCapture = manual;
     in.nEcho = nEcho;
@@ -88,6 +89,7 @@ class CaptureWindow : public ::testing::Test {
 
   CaptureCounters counters;
   bool linkClosed = false;
+  bool redraw = false;
   bool single = false;
   bool manual = false;
   QString eyeType = QStringLiteral("Normal");
@@ -154,6 +156,24 @@ TEST_F(CaptureWindow, ClosedLinkOnlyCopiesTheAxialLength) {
   EXPECT_EQ(alxCopies, 1);
   EXPECT_EQ(calcs, 0);
   EXPECT_EQ(dataColumn().join(QString()), QString());
+}
+
+TEST_F(CaptureWindow, ARedrawOfTheLastFrameDuringAScanCapturesNothing) {
+  for (int k = 1; k <= 6; ++k) frame();
+  ASSERT_EQ(counters.nReading, 2);
+  const CaptureCounters before = counters;
+  redraw = true;  // the load's two redraws, a zoom in and out
+  for (int k = 0; k < 4; ++k) frame();
+  EXPECT_EQ(counters, before);
+  EXPECT_EQ(alxCopies, 10);
+  EXPECT_EQ(calcs, 6);
+  EXPECT_EQ(beeps, 2);
+  EXPECT_TRUE(rows[3].sData.isEmpty());
+
+  redraw = false;
+  frame();
+  EXPECT_EQ(rows[3].sData, "frame 11");
+  EXPECT_EQ(counters.nReading, 3);
 }
 
 TEST_F(CaptureWindow, SingleReadingRewritesRowOne) {

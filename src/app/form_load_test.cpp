@@ -256,8 +256,8 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
 }
 
 // Refresh while the probe streams: the reading cells are emptied but the scan goes on, and the
-// readings continue in the rows after the last one captured before. The load's redraws run the
-// capture on the last frame received, as every redraw during a scan does.
+// readings continue in the row after the last one captured before. The load's redraws of the
+// last frame capture nothing.
 TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   acqtest::WindowOnMemoryLine w;
   frmPatn& f = *w.form;
@@ -265,6 +265,8 @@ TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   const QByteArray frame = acqtest::FrameBytes::withEchoes({40, 120, 300}).status(5);
   w.receive(acqtest::repeated(frame, 6));  // four frames to settle, then two readings
   ASSERT_EQ(f.nReading, 2);
+  const short hits = f.nHits;
+  const int beeps = w.beeps.count;
 
   f.cmdClear_Click();
   EXPECT_EQ(w.reportCount(), 0);
@@ -272,15 +274,19 @@ TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   EXPECT_TRUE(f.MSComm.PortOpen());
   EXPECT_TRUE(f.tmrMain.Enabled());
   EXPECT_TRUE(w.line->takeWritten().isEmpty());  // no stop command
-  for (int row : {1, 2}) EXPECT_TRUE(f.fgBR.TextMatrix(row, 4).isEmpty()) << row;
-  const int captured = f.nReading;
-  EXPECT_EQ(captured, 4);  // the two redraws of the load
-  for (int row = 3; row <= captured; ++row) EXPECT_FALSE(f.fgBR.TextMatrix(row, 4).isEmpty());
+  for (int row = 1; row <= 10; ++row) {
+    EXPECT_TRUE(f.fgBR.TextMatrix(row, ReadingGrid::colAL).isEmpty()) << row;
+    EXPECT_TRUE(f.fgBR.TextMatrix(row, ReadingGrid::colData).isEmpty()) << row;
+  }
+  EXPECT_EQ(f.nReading, 2);
+  EXPECT_EQ(f.nHits, hits);
+  EXPECT_EQ(w.beeps.count, beeps);
 
   w.receive(frame);
-  EXPECT_EQ(f.nReading, captured + 1);
-  EXPECT_FALSE(f.fgBR.TextMatrix(captured + 1, 4).isEmpty());
-  EXPECT_TRUE(f.fgBR.TextMatrix(1, ReadingGrid::colAL).isEmpty());
+  EXPECT_EQ(f.nReading, 3);
+  EXPECT_EQ(f.fgBR.TextMatrix(3, ReadingGrid::colAL), "23.16");  // Dense Cat, 1544 m/s
+  for (int row : {1, 2, 4}) EXPECT_TRUE(f.fgBR.TextMatrix(row, ReadingGrid::colAL).isEmpty());
+  EXPECT_EQ(w.beeps.count, beeps + 1);
   f.tmrMain.setEnabled(false);
 }
 

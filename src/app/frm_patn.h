@@ -224,6 +224,9 @@ class frmPatn : public Form {
   // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
   void disp_chart();
   void disp_chart1(short nRow);
+  // disp_chart for a frame just received from the unit (receive timer, polled exchange). Only
+  // such a frame can become a reading: every other call of disp_chart redraws the last frame.
+  void dispReceivedFrame();
 
   // ---- Statistics and IOL calculation (calc/) ----------------------------------------------
   void CalcAvgSD();
@@ -277,6 +280,8 @@ class frmPatn : public Form {
   // the frame being drawn.
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
+  // Set by dispReceivedFrame for the one disp_chart that follows; the capture uses it up.
+  bool m_bReceivedFrame = false;
 
   // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.

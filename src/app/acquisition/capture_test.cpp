@@ -158,6 +158,30 @@ TEST_F(CaptureTest, AClosedLinkOnlyCopiesTheSelectedAxialLength) {
   EXPECT_EQ(f.nReading, 10);
 }
 
+// Looking at the graph during a scan changes no reading: the zoom redraws the last frame only.
+TEST_F(CaptureTest, AZoomDuringAScanStoresNothing) {
+  w.receive(repeated(frame, 6));
+  ASSERT_EQ(f.nReading, 2);
+  const short hits = f.nHits;
+  f.Picture1_DblClick();
+  f.Picture1_DblClick();
+  f.disp_chart();
+  EXPECT_EQ(f.nReading, 2);
+  EXPECT_EQ(f.nHits, hits);
+  EXPECT_EQ(w.beeps.count, 2);
+  EXPECT_EQ(readingRowsFilled(), 2);
+
+  // The ten readings still come from ten frames of the unit.
+  w.receive(repeated(frame, 7));
+  EXPECT_EQ(f.nReading, 9);
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStop);
+  w.receive(frame);
+  EXPECT_EQ(f.nReading, 10);
+  EXPECT_EQ(w.beeps.count, 10);
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
 // The distances a capture writes before the statistics format them.
 struct Distances {
   const char* eyeType;
@@ -181,7 +205,7 @@ TEST(CaptureDistances, AsWrittenByTheCapture) {
     f.nHits = 4;
     const QByteArray frame = FrameBytes::withEchoes(d.echoes);
     for (int i = 0; i < 500; ++i) f.bytScan[i] = uint8_t(frame[i]);
-    f.disp_chart();
+    f.dispReceivedFrame();
     EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colACD), QString::fromLatin1(d.acd));
     EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colLT), QString::fromLatin1(d.lt));
     EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colVIT), QString::fromLatin1(d.vit));

@@ -86,7 +86,7 @@ void frmPatn::tmrMain_Timer() {
     report.line(at(290), [&] {
       if (bFS) lblFS.setVisible(true);
     });
-    report.line(at(330), [&] { disp_chart(); });
+    report.line(at(330), [&] { dispReceivedFrame(); });
   }
 }
 
