@@ -283,6 +283,14 @@ class frmPatn : public Form {
   // Set by dispReceivedFrame for the one disp_chart that follows; the capture uses it up.
   bool m_bReceivedFrame = false;
 
+  // Probe link (app/acquisition/probe_link.cpp): the Stop of the scan button whatever its
+  // caption reads. The capture stops the scan with it after the tenth reading and at the
+  // automatic freeze, so that its stop never starts a scan.
+  void stopLink();
+  // Scan modes (app/acquisition/scan_modes.cpp): after a de-freeze of a stopped scan has reopened
+  // the link, the receive timer reads it as a running scan.
+  void readAfterDeFreeze();
+
   // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();

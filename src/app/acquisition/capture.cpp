@@ -95,7 +95,7 @@ void frmPatn::dispChartCapture() {
         break;
       }
       case CaptureAction::StopScan:
-        report.step([&] { cmdStartComm_Click(); });
+        report.step([&] { stopLink(); });
         break;
       case CaptureAction::Freeze:
         report.step([&] { cmdFREEZEDE.setCaption(QString::fromLatin1(kAutoFreezeCaption)); });

@@ -4,7 +4,9 @@
 #include "app/error_report.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -144,6 +146,75 @@ TEST_F(CaptureTest, DeleteMarksARowThatTheFifthFrameAfterwardsMeasuresAgain) {
   EXPECT_EQ(f.cmdFREEZEDE.Caption(), QStringLiteral("De-Freeze"));
   EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
   EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
+// Ten readings that differ from each other: the third echo of reading n lies at 300 + n.
+QByteArray tenDifferentReadings() {
+  QByteArray frames;
+  for (int n = 0; n < 14; ++n)
+    frames += FrameBytes::withEchoes({40, 120, 300 + std::max(0, n - 3)}).status(5).bytes();
+  return frames;
+}
+
+// What a row of the readings grid holds, every column.
+QStringList rowText(const FlexGrid& grid, int row) {
+  QStringList cells;
+  for (int col = ReadingGrid::colNo; col <= ReadingGrid::colData; ++col)
+    cells << grid.TextMatrix(row, col);
+  return cells;
+}
+
+// After the tenth reading the button reads "&De-Freeze": pressing it measures the selected row
+// again from the next frame and stops the link; the other nine readings stay as they were, and
+// looking at the graph afterwards changes nothing.
+TEST_F(CaptureTest, DeFreezeAfterTenReadingsMeasuresTheSelectedRowAgain) {
+  w.receive(tenDifferentReadings());
+  ASSERT_EQ(f.nReading, 10);
+  ASSERT_EQ(f.cmdStartComm.Caption(), kStart);
+  ASSERT_EQ(f.cmdFREEZEDE.Caption(), QStringLiteral("&De-Freeze"));
+  w.line->takeWritten();
+  f.fgBR.setRow(3);
+  std::array<QStringList, 11> before;
+  for (int row = 1; row <= 10; ++row) before[row] = rowText(f.fgBR, row);
+  const int beepsBefore = w.beeps.count;
+
+  f.cmdFREEZEDE.click();
+  EXPECT_EQ(f.cmdFREEZEDE.Caption(), QStringLiteral("&Freeze"));
+  EXPECT_EQ(f.nMeasureRow, 3);
+  EXPECT_EQ(f.fgBR.TextMatrix(3, ReadingGrid::colAL), QString());
+  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 5));
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStop);
+  ASSERT_TRUE(f.tmrMain.Enabled());
+
+  const QByteArray again = FrameBytes::withEchoes({40, 120, 320}).status(5);
+  const QByteArray later = FrameBytes::withEchoes({40, 120, 330}).status(5);
+  w.receive(again + later);
+  EXPECT_EQ(f.fgBR.TextMatrix(3, ReadingGrid::colAL), QStringLiteral("24.77"));
+  EXPECT_EQ(f.fgBR.TextMatrix(3, ReadingGrid::colData), dataOf(again));
+  for (int row = 1; row <= 10; ++row) {
+    if (row == 3) continue;
+    EXPECT_EQ(rowText(f.fgBR, row), before[row]) << row;
+  }
+  EXPECT_EQ(f.nMeasureRow, 0);
+  EXPECT_EQ(f.nReading, 10);
+  EXPECT_EQ(w.beeps.count - beepsBefore, 1 + 3);
+  EXPECT_EQ(f.cmdFREEZEDE.Caption(), QStringLiteral("De-Freeze"));
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));
+  EXPECT_FALSE(f.MSComm.PortOpen());
+  EXPECT_FALSE(f.tmrMain.Enabled());
+  EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Close"));
+
+  // Zoom in and out: the stopped scan stays stopped and keeps its ten readings.
+  std::array<QStringList, 11> measured;
+  for (int row = 1; row <= 10; ++row) measured[row] = rowText(f.fgBR, row);
+  f.Picture1_DblClick();
+  f.Picture1_DblClick();
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(rowText(f.fgBR, row), measured[row]) << row;
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_FALSE(f.MSComm.PortOpen());
+  EXPECT_TRUE(w.line->takeWritten().isEmpty());
   EXPECT_EQ(w.reportCount(), 0);
 }
 

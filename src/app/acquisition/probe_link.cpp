@@ -121,6 +121,12 @@ void frmPatn::cmdStartComm_Click() {
   }
 }
 
+void frmPatn::stopLink() {
+  LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
+  m_receiveTail = {};
+  stopScan(*this, on);
+}
+
 void frmPatn::Start_Comm() {
   LinkErrorHandler on(QStringLiteral("Start_Comm"));
   m_receiveTail = {};  // the port is opened anew
