@@ -218,6 +218,41 @@ TEST_F(CaptureTest, DeFreezeAfterTenReadingsMeasuresTheSelectedRowAgain) {
   EXPECT_EQ(w.reportCount(), 0);
 }
 
+// A de-freeze of row 2 in the middle of the scan: the scan ends with ten readings, the last of
+// them the new measurement of row 2, and the average is taken over all ten.
+TEST_F(CaptureTest, AMidScanDeFreezeOfARowEndsWithTenFilledRows) {
+  const QByteArray frames = tenDifferentReadings();
+  const int frameLength = FrameBytes().bytes().size();
+  w.receive(frames.left(9 * frameLength));
+  ASSERT_EQ(f.nReading, 5);
+  w.line->takeWritten();
+  f.fgBR.setRow(2);
+  f.cmdFREEZEDE.click();  // right after Start the button de-freezes
+  ASSERT_EQ(f.nMeasureRow, 2);
+  ASSERT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colAL), QString());
+  ASSERT_EQ(w.line->takeWritten(), QByteArray(1, 5));
+
+  w.receive(frames.mid(9 * frameLength));
+  EXPECT_EQ(f.nReading, 10);
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStop);  // row 2 is still to be measured
+  EXPECT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colAL), QString());
+
+  const QByteArray again = FrameBytes::withEchoes({40, 120, 320}).status(5);
+  w.receive(again);
+  EXPECT_EQ(readingRowsFilled(), 10);
+  EXPECT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colData), dataOf(again));
+  EXPECT_EQ(f.nMeasureRow, 0);
+  EXPECT_EQ(f.cmdFREEZEDE.Caption(), QStringLiteral("De-Freeze"));
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));
+  // The AVG row is the average of all ten axial lengths.
+  double sum = 0;
+  for (int row = 1; row <= 10; ++row) sum += f.fgBR.TextMatrix(row, ReadingGrid::colAL).toDouble();
+  EXPECT_NEAR(f.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL).toDouble(), sum / 10,
+              0.005);
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
 TEST_F(CaptureTest, AClosedLinkOnlyCopiesTheSelectedAxialLength) {
   w.receive(repeated(frame, 14));
   f.fgBR.setRow(2);
