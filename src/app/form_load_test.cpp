@@ -290,6 +290,31 @@ TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   f.tmrMain.setEnabled(false);
 }
 
+// The load empties K1 and K2; that is no change the operator made, and the scan goes on.
+TEST(FormLoadDuringScan, RefreshWithKeratometryEnteredKeepsTheScanRunning) {
+  acqtest::WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+  f.txtFld[Fld::K1].setText("43.25");
+  f.txtFld[Fld::K2].setText("44.00");
+  w.start();
+  const QByteArray frame = acqtest::FrameBytes::withEchoes({40, 120, 300}).status(5);
+  w.receive(acqtest::repeated(frame, 5));
+  ASSERT_EQ(f.nReading, 1);
+  ASSERT_EQ(f.txtFld[Fld::K1].Text(), "43.25");
+
+  f.cmdClear_Click();
+  EXPECT_EQ(f.txtFld[Fld::K1].Text(), "");
+  EXPECT_EQ(f.txtFld[Fld::K2].Text(), "");
+  EXPECT_EQ(f.cmdStartComm.Caption(), "&Stop Scan");
+  EXPECT_TRUE(f.MSComm.PortOpen());
+  EXPECT_TRUE(f.tmrMain.Enabled());
+  EXPECT_TRUE(w.line->takeWritten().isEmpty());
+  w.receive(frame);
+  EXPECT_EQ(f.nReading, 2);
+  EXPECT_EQ(w.reportCount(), 0);
+  f.tmrMain.setEnabled(false);
+}
+
 TEST_F(FormLoadTest, RefreshReadsTheSettingsFileAgain) {
   auto form = openWindow();
   form->txtFld[Fld::PcAConstant].setText("117");

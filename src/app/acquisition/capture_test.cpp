@@ -5,9 +5,11 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -285,6 +287,35 @@ TEST_F(CaptureTest, AZoomDuringAScanStoresNothing) {
   EXPECT_EQ(f.nReading, 10);
   EXPECT_EQ(w.beeps.count, 10);
   EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
+// K1 and K2 typed without decimals before the first Start: the first calculation rewrites them
+// with two decimals, and the scan goes on to its ten readings.
+TEST(CaptureWithKeratometry, KTypedBeforeTheFirstStartLeavesTheScanToItsTenReadings) {
+  WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+  f.Show();
+  for (const auto& [field, keys] : {std::pair{Fld::K1, "43"}, std::pair{Fld::K2, "44"}}) {
+    f.txtFld[field].SetFocus();
+    QTest::keyClicks(f.txtFld[field].widget(), QString::fromLatin1(keys));
+  }
+  ASSERT_EQ(f.txtFld[Fld::K1].Text(), QStringLiteral("43"));
+  ASSERT_EQ(f.txtFld[Fld::K2].Text(), QStringLiteral("44"));
+  ASSERT_FALSE(f.bCommStarted);
+  w.start();
+
+  w.receive(repeated(FrameBytes::withEchoes({40, 120, 300}).status(5), 14));
+  EXPECT_EQ(f.txtFld[Fld::K1].Text(), QStringLiteral("43.00"));
+  EXPECT_EQ(f.txtFld[Fld::K2].Text(), QStringLiteral("44.00"));
+  EXPECT_EQ(f.nReading, 10);
+  int filled = 0;
+  for (int row = 1; row <= 10; ++row)
+    filled += !f.fgBR.TextMatrix(row, ReadingGrid::colAL).isEmpty();
+  EXPECT_EQ(filled, 10);
+  EXPECT_EQ(w.beeps.count, 10);
+  EXPECT_EQ(f.cmdStartComm.Caption(), kStart);
+  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));  // one stop, after the tenth reading
   EXPECT_EQ(w.reportCount(), 0);
 }
 
