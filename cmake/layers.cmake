@@ -23,8 +23,8 @@ set(VT_ALLOWED_lib base platform_crypto platform_forms ${VT_QT_CORE} ZLIB::ZLIB)
 set(VT_ALLOWED_app
     base platform_forms platform_grid platform_serial platform_system platform_crypto
     platform_browser calc acquisition report lib editions ${VT_QT_WIDGETS})
-# The probe simulator is a program of its own: it knows no window, and shares only the pure
-# acquisition core (the poll response's CRC) and the tty speed table.
+# The probe simulator is a program of its own: of the program's libraries it shares only the
+# probe's byte formats (acquisition) and the line rate of a tty (platform_serial).
 set(VT_ALLOWED_probe_sim_core acquisition platform_serial ${VT_QT_CORE} util)
 
 # Fixtures shared by tests (tests/support); only tests link them.

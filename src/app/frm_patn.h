@@ -2,6 +2,7 @@
 #pragma once
 
 #include "acquisition/echo_detection.h"
+#include "acquisition/frame_cutter.h"
 #include "app/settings_record.h"
 #include "base/window_layout.h"
 #include "editions/edition_profile.h"
@@ -223,6 +224,9 @@ class frmPatn : public Form {
   // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
   void disp_chart();
   void disp_chart1(short nRow);
+  // disp_chart for a frame just received from the unit (receive timer, polled exchange). Only
+  // such a frame can become a reading: every other call of disp_chart redraws the last frame.
+  void dispReceivedFrame();
 
   // ---- Statistics and IOL calculation (calc/) ----------------------------------------------
   void CalcAvgSD();
@@ -276,10 +280,23 @@ class frmPatn : public Form {
   // the frame being drawn.
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
+  // Set by dispReceivedFrame for the one disp_chart that follows; the capture uses it up.
+  bool m_bReceivedFrame = false;
+
+  // Probe link (app/acquisition/probe_link.cpp): the Stop of the scan button whatever its
+  // caption reads. The capture stops the scan with it after the tenth reading and at the
+  // automatic freeze, so that its stop never starts a scan.
+  void stopLink();
+  // Scan modes (app/acquisition/scan_modes.cpp): after a de-freeze of a stopped scan has reopened
+  // the link, the receive timer reads it as a running scan.
+  void readAfterDeFreeze();
 
   // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();
+  // The start of a frame still arriving, kept from one tick to the next while the link runs;
+  // Start, Stop and every close of the port drop it.
+  ReceiveTail m_receiveTail;
 
   // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();

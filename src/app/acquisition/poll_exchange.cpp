@@ -100,7 +100,7 @@ void pollOnce(frmPatn& w, LinkErrorHandler& on) {
       if (isPollResponseLength(qsizetype(w.bytRx.size()))) w.bFrameOK = w.Parse_Response();
     });
     on.line(0, [&] {
-      if (w.bFrameOK) w.disp_chart();
+      if (w.bFrameOK) w.dispReceivedFrame();
     });
   }
   on.line(0, [&] {

@@ -112,6 +112,8 @@ void frmPatn::cmdStartComm_Click() {
   LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
   bool start = false;
   on.line(20, [&] { start = cmdStartComm.Caption() == kStartCaption; });
+  // What an earlier stream left unfinished is no part of what comes next.
+  m_receiveTail = {};
   if (start) {
     startScan(*this, on);
   } else {
@@ -119,8 +121,15 @@ void frmPatn::cmdStartComm_Click() {
   }
 }
 
+void frmPatn::stopLink() {
+  LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
+  m_receiveTail = {};
+  stopScan(*this, on);
+}
+
 void frmPatn::Start_Comm() {
   LinkErrorHandler on(QStringLiteral("Start_Comm"));
+  m_receiveTail = {};  // the port is opened anew
   on.line(0, [&] { bRun = true; });
   on.line(0, [&] { bScanOn = true; });
   on.line(0, [&] { setStatus(*this, kClosed); });

@@ -570,10 +570,12 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
     form.txtALX.setText(q(readings[row - 1][3]));
     form.CalcAvgSD();
   }
-  // Rewriting K1 with two decimals stopped the scan at the first reading.
-  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  // Rewriting K1 with two decimals is the calculation's, not the operator's: the scan goes on.
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+  EXPECT_TRUE(line->takeWritten().isEmpty());
+  EXPECT_TRUE(line->open);
+  form.cmdStartComm.click();
   EXPECT_EQ(line->takeWritten(), QByteArray("\x04"));
-  EXPECT_FALSE(line->open);
   selectFormula("SRK/T");
 
   EXPECT_EQ(form.txtFld[Fld::K1].Text(), QStringLiteral("44.00"));
