@@ -325,8 +325,14 @@ TEST_F(CompressedFile, MemoryFollowsTheStreamNotTheClaim) {
   });
   ASSERT_TRUE(growth.has_value());
   ASSERT_NE(*growth, "failed");
-  // The file, the pieces of the output and the joined output.
-  EXPECT_LT(std::stoll(*growth), 4 * plain.size());
+  // The file, the pieces of the output and the joined output; AddressSanitizer keeps freed
+  // blocks in quarantine for a while, so its builds may need twice that. The claim is 2 GiB.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t kTimesTheOutput = 8;
+#else
+  constexpr std::size_t kTimesTheOutput = 4;
+#endif
+  EXPECT_LT(std::stoll(*growth), kTimesTheOutput * plain.size());
   EXPECT_EQ(readFile("big.bin"), plain);
 }
 
