@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 // Prints to a PDF file instead of asking for a printer; counts the dialogs; answers the save
 // dialog with a given path. Installs itself for its lifetime.
 class PdfPrintDialogs : public BrowserDialogs {
@@ -80,4 +82,11 @@ inline QString pdfPageSize(const QString& path) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QLatin1String("Page size:"))) return line.mid(10).trimmed();
   return {};
+}
+// The number of pictures in a PDF file.
+inline int pdfImageCount(const QString& path) {
+  const QStringList lines =
+      pdfToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return std::max<int>(0, lines.size() - 2);  // two heading lines
 }
