@@ -1,6 +1,7 @@
 // frmPatn: the window's controls at their places, their design values, and the event wiring.
 #include "app/frm_patn.h"
 
+#include "app/report/frm_dhtml.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/twips.h"
 
@@ -709,6 +710,7 @@ void frmPatn::wireEvents() {
   cmdFREEZEDE.onClick = [this] { cmdFREEZEDE_Click(); };
   cmdStartComm.onClick = [this] { cmdStartComm_Click(); };
   cmdClear.onClick = [this] { cmdClear_Click(); };
+  cmdGenerateReport.onClick = [this] { cmdGenerateReport_Click(); };
   cmdSettings.onClick = [this] { cmdSettings_Click(); };
   cmdSave.onClick = [this] { cmdSave_Click(); };
   cmdCancel.onClick = [this] { cmdCancel_Click(); };
