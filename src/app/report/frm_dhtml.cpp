@@ -152,7 +152,7 @@ void frmDhtml::showMaximized() {
 }
 
 void frmDhtml::bringToFront() {
-  widget()->raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget()->raise();
   widget()->activateWindow();
 }
 
