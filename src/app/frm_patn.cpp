@@ -1,13 +1,13 @@
 // frmPatn: the window's controls at their places, their design values, and the event wiring.
 #include "app/frm_patn.h"
 
+#include "app/data_file.h"
 #include "app/report/frm_dhtml.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/twips.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -102,11 +102,7 @@ frmPatn::~frmPatn() {
 std::vector<Control*> frmPatn::controls() const { return m_controls; }
 
 QString frmPatn::dataFile(const QString& name) const {
-  for (const QString& folder : {m_programFolder, QCoreApplication::applicationDirPath()}) {
-    const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) return path;
-  }
-  return {};
+  return programDataFile(m_programFolder, name);
 }
 
 QString frmPatn::settingsFilePath() const {

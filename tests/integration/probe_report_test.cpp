@@ -5,39 +5,27 @@
 #include "app/report/report_texts.h"
 #include "platform/forms/message_service.h"
 #include "report/report_keys.h"
+#include "tests/integration/probe_sim_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: only a broken link ever hits it
+constexpr int kWaitMs = ProbeSimulator::kWaitMs;
 
 TEST(ProbeReport, TenReadingsThenTheReportWithItsPictureInTheViewer) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(QFile::copy(QStringLiteral(VT_DATA_DIR "/ascan.html"), dir.filePath("ascan.html")));
-  QProcess sim;
-  sim.setProgram(QStringLiteral(PROBE_SIM_PATH));
-  sim.setArguments({QStringLiteral("--link"), dir.filePath(QStringLiteral("ports/com1")),
-                    QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--rate"),
-                    QStringLiteral("200")});
-  sim.start();
-  ASSERT_TRUE(sim.waitForStarted(kWaitMs));
-  QByteArray simOutput;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        simOutput += sim.readAllStandardOutput();
-        return simOutput.contains("linked as");
-      },
-      kWaitMs));
+  ProbeSimulator sim(dir.path(), 7, 200);
+  ASSERT_TRUE(sim.ready()) << sim.errors().toStdString();
 
   ScriptedMessages messages;
   CountingBeeps beeps;
@@ -83,8 +71,7 @@ TEST(ProbeReport, TenReadingsThenTheReportWithItsPictureInTheViewer) {
       QTest::qWaitFor([&] { return sReportPath == folder.filePath("ascanReport.html"); }, kWaitMs));
   EXPECT_TRUE(viewer->wBrow.document()->toPlainText().contains(QStringLiteral("Ann Smith")));
 
-  sim.terminate();
-  EXPECT_TRUE(sim.waitForFinished(kWaitMs));
+  EXPECT_TRUE(sim.stop());
 }
 
 }  // namespace

@@ -1,34 +1,22 @@
 // A whole scan: the main window reads ten readings from the probe simulator and stops the unit.
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
+#include "tests/integration/probe_sim_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: only a broken link ever hits it
+constexpr int kWaitMs = ProbeSimulator::kWaitMs;
 
 TEST(ProbeScan, TenReadingsFromTheSimulatorThenTheUnitIsStopped) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QProcess sim;
-  sim.setProgram(QStringLiteral(PROBE_SIM_PATH));
-  sim.setArguments({QStringLiteral("--link"), dir.filePath(QStringLiteral("ports/com1")),
-                    QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--rate"),
-                    QStringLiteral("200")});
-  sim.start();
-  ASSERT_TRUE(sim.waitForStarted(kWaitMs));
-  QByteArray simOutput;
-  const auto simSaid = [&](const char* text) {
-    simOutput += sim.readAllStandardOutput();
-    return simOutput.contains(text);
-  };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return simSaid("linked as"); }, kWaitMs))
-      << sim.readAllStandardError().toStdString();
+  ProbeSimulator sim(dir.path(), 1, 200);
+  ASSERT_TRUE(sim.ready()) << sim.errors().toStdString();
 
   ScriptedMessages messages;
   CountingBeeps beeps;
@@ -48,12 +36,10 @@ TEST(ProbeScan, TenReadingsFromTheSimulatorThenTheUnitIsStopped) {
   EXPECT_EQ(form.lblStatus.Caption(), QStringLiteral("COMM Close"));
   EXPECT_FALSE(form.MSComm.PortOpen());
   EXPECT_FALSE(form.tmrMain.Enabled());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return simSaid("streaming stopped"); }, kWaitMs))
-      << simOutput.toStdString();
+  EXPECT_TRUE(sim.said("streaming stopped")) << sim.output().toStdString();
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
 
-  sim.terminate();
-  EXPECT_TRUE(sim.waitForFinished(kWaitMs));
+  EXPECT_TRUE(sim.stop());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // buttons' procedures.
 #include "app/report/frm_dhtml.h"
 
+#include "app/data_file.h"
 #include "app/error_report.h"
 #include "app/report/report_texts.h"
 #include "platform/forms/message_service.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -59,14 +59,6 @@ frmDhtml::~frmDhtml() {
   onUnload = nullptr;
 }
 
-QString frmDhtml::dataFile(const QString& name) const {
-  for (const QString& folder : {m_programFolder, QCoreApplication::applicationDirPath()}) {
-    const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) return path;
-  }
-  return {};
-}
-
 QString frmDhtml::patientReportFile() const {
   return QDir(m_programFolder).filePath(report::patientCopyFileName(sReportName));
 }
@@ -76,7 +68,8 @@ void frmDhtml::buildLayout() {
   setBackColor(kWindowBack);
   Move(60, 390, 10155, 7065);
   widget()->setWindowState(Qt::WindowMaximized);
-  if (const QString logo = dataFile(QStringLiteral("vantaro_logo.svg")); !logo.isEmpty()) {
+  if (const QString logo = programDataFile(m_programFolder, QStringLiteral("vantaro_logo.svg"));
+      !logo.isEmpty()) {
     widget()->setWindowIcon(QIcon(logo));
     Image1.setPicture(logo);
   }

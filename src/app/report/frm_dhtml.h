@@ -60,7 +60,6 @@ class frmDhtml : public Form {
  private:
   void buildLayout();
   void wireEvents();
-  QString dataFile(const QString& name) const;
 
   QString m_programFolder;
   bool m_loaded = true;

@@ -9,20 +9,7 @@
 #include <QTextBrowser>
 
 namespace {
-
-// A browser whose pictures come from the folder of the file it shows.
-class BrowserWidget : public QTextBrowser {
- public:
-  QVariant loadResource(int type, const QUrl& name) override {
-    if (type == QTextDocument::ImageResource) {
-      QVariant image = loadLocalImage(filePath, name);
-      if (image.isValid()) return image;
-    }
-    return QTextBrowser::loadResource(type, name);
-  }
-  QString filePath;
-};
-
+using BrowserWidget = LocalPictureView<QTextBrowser>;
 }  // namespace
 
 BrowserView::BrowserView() : Control(new BrowserWidget) {

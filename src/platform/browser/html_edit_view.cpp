@@ -8,20 +8,7 @@
 #include <QTextEdit>
 
 namespace {
-
-// An editor whose pictures come from the folder of the document it loaded.
-class EditWidget : public QTextEdit {
- public:
-  QVariant loadResource(int type, const QUrl& name) override {
-    if (type == QTextDocument::ImageResource) {
-      QVariant image = loadLocalImage(filePath, name);
-      if (image.isValid()) return image;
-    }
-    return QTextEdit::loadResource(type, name);
-  }
-  QString filePath;
-};
-
+using EditWidget = LocalPictureView<QTextEdit>;
 }  // namespace
 
 HtmlEditView::HtmlEditView() : Control(new EditWidget) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
 
@@ -24,3 +25,17 @@ void writeHtmlFile(const QString& path, const QByteArray& bytes);
 // A picture that a document names, read afresh from disk: the name resolved against the folder
 // of the document's file. Null when it is no local picture.
 QVariant loadLocalImage(const QString& documentPath, const QUrl& name);
+
+// A Qt text view (browser or editor) whose pictures come from the folder of the file it shows.
+template <class TextView>
+class LocalPictureView : public TextView {
+ public:
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource) {
+      QVariant image = loadLocalImage(filePath, name);
+      if (image.isValid()) return image;
+    }
+    return TextView::loadResource(type, name);
+  }
+  QString filePath;  // the file shown
+};
