@@ -20,8 +20,8 @@
 namespace {
 
 constexpr double kLineFramesPerSecond = 45;  // 230400 baud, 10 bits a byte, 512 bytes a frame
-constexpr long kMinuteFrames = 60 * 45;
-constexpr long kHourFrames = 3600 * 45;
+constexpr long kMinuteFrames = 60L * 45;
+constexpr long kHourFrames = 3600L * 45;
 
 // A three-echo frame as the unit sends it, with a little noise so frames differ.
 QByteArray probeFrame(std::mt19937& random) {
@@ -43,7 +43,7 @@ class Scan {
       return std::make_unique<MemorySerialDevice>(l, path);
     });
     m_form->Show();
-    m_form->cmbFld[2].setText(QStringLiteral("Normal"));
+    m_form->cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
     m_form->cmdContOnOff.click();  // single reading: the scan never stops by itself
     m_form->cmdStartComm.click();
     for (int i = 0; i < 16; ++i) m_frames[i] = probeFrame(m_random);

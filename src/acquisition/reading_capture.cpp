@@ -1,10 +1,11 @@
 #include "acquisition/reading_capture.h"
 
+#include "base/window_layout.h"
+
 #include <limits>
 
 namespace {
 
-constexpr short kReadingRows = 10;
 constexpr short kWarmUpFrames = 4;
 
 // Collects the steps of one capture and keeps the counters as they stand after each step.
@@ -36,7 +37,7 @@ CapturePlan planCapture(const CaptureInputs& in) {
       if (in.bSingleReading) plan.add(A::SetReadingToZero);
       const ReadingCells eyeCells =
           readingCells(in.sEyeType, in.nEchoPos, in.dMmPerSample, in.dCalibFactor);
-      if (plan.now().nReading < kReadingRows) {
+      if (plan.now().nReading < ReadingGrid::readingCount) {
         const short row = static_cast<short>(plan.now().nReading + 1);
         if (in.bManualCapture) {
           // Manual capture takes only a frame released by the FS flag, and uses the flag up.
@@ -55,7 +56,7 @@ CapturePlan planCapture(const CaptureInputs& in) {
           plan.add(A::WriteCells, row, 0, eyeCells);
           plan.add(A::IncrementReading);
         }
-        if (plan.now().nReading >= kReadingRows) plan.add(A::StopScan);
+        if (plan.now().nReading >= ReadingGrid::readingCount) plan.add(A::StopScan);
       } else {
         const short row = plan.now().nMeasureRow;
         if (row >= 1) {

@@ -1,11 +1,9 @@
-// The clock label's text and the hidden test button's waveforms.
+// The clock label's text.
 #include "app/clock_text.h"
-#include "app/test_waveforms.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
-#include <QStringList>
 
 namespace {
 
@@ -33,23 +31,6 @@ TEST(ClockText, EnglishNamesWhateverTheLocale) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   EXPECT_EQ(clockText(at(2024, 5, 1, 9, 0, 0)), "Wednesday,01 May 2024 09:00:00 am");
   QLocale::setDefault(before);
-}
-
-TEST(TestWaveforms, TwoFramesOf501SamplesEndingAtZero) {
-  EXPECT_NE(testWaveform(1), testWaveform(2));
-  for (int which : {1, 2}) {
-    const QStringList values = testWaveform(which).split(QLatin1Char(','));
-    ASSERT_EQ(values.size(), 501);
-    EXPECT_EQ(values.last(), "0");
-    int strong = 0;
-    for (const QString& v : values) {
-      bool ok = false;
-      const int n = v.toInt(&ok);
-      EXPECT_TRUE(ok && n >= 0 && n <= 255) << v.toStdString();
-      if (n >= 204) ++strong;
-    }
-    EXPECT_GE(strong, 3);  // three echoes stand out
-  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 QString programDataFile(const QString& programFolder, const QString& name) {
   for (const QString& folder : {programFolder, QCoreApplication::applicationDirPath()}) {
-    const QString path = QDir(folder).filePath(name);
+    QString path = QDir(folder).filePath(name);
     if (QFileInfo::exists(path)) return path;
   }
   return {};

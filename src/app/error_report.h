@@ -2,8 +2,8 @@
 // goes on with its next statement.
 #pragma once
 
+#include "base/runtime_error.h"
 #include "platform/forms/message_service.h"
-#include "platform/forms/runtime_error.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The window's load (also run by Refresh), Enter as Tab, the clock, the web label, the graph zoom
 // and the hidden test button.
+#include "app/builtin_waveforms.h"
 #include "app/clock_text.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
 #include "app/gen_module.h"
-#include "app/test_waveforms.h"
 #include "platform/forms/send_keys.h"
 #include "platform/system/program_start.h"
 
@@ -14,7 +14,6 @@
 namespace {
 const QString kOwner = QStringLiteral("frmPatn");
 constexpr OleColor kAverageRowColor = 0x0762F8;
-constexpr int kReadingRows = 10;
 
 // Blanks at either end removed; other characters (line breaks, zero bytes) stay.
 QString trimBlanks(const QString& text) {
@@ -49,11 +48,11 @@ void frmPatn::Form_Load() {
   // 2. Every text box of the window, hidden ones and the Settings fields included.
   report.step([&] { mClear_All(controls(), true, false, false, false, false); });
   // 3 to 5. Formula, eye type "Dense Cat", formula again (edition 1.1: once, after the eye type).
-  if (!edition11) report.step([&] { cmbFld[5].setListIndex(0); });
-  report.step([&] { cmbFld[2].setText(QStringLiteral("Dense Cat")); });
-  report.step([&] { cmbFld[5].setListIndex(0); });
+  if (!edition11) report.step([&] { cmbFld[Cmb::Formula].setListIndex(0); });
+  report.step([&] { cmbFld[Cmb::EyeType].setText(QStringLiteral("Dense Cat")); });
+  report.step([&] { cmbFld[Cmb::Formula].setListIndex(0); });
   // 6. Desired refraction.
-  report.step([&] { txtFld[6].setText(QStringLiteral("0.00")); });
+  report.step([&] { txtFld[Fld::DR].setText(QStringLiteral("0.00")); });
   // 7. The lists the load fills; baud rate and parity keep their design entries.
   report.step([&] { cmbPort.Clear(); });
   report.step([&] { cmbDataBit.Clear(); });
@@ -80,7 +79,7 @@ void frmPatn::Form_Load() {
   // 10. TGC state and value.
   if (m_profile.bTgc) {
     report.step([&] { cmdTGC_Click(); });
-    report.step([&] { txtFld[20].setText(QStringLiteral("28")); });
+    report.step([&] { txtFld[Fld::TGC].setText(QStringLiteral("28")); });
   }
   // 11. Lens constants derived from the A-constants.
   report.step([&] { acdconst(); });
@@ -91,8 +90,9 @@ void frmPatn::Form_Load() {
     fgBR.setCellFontBold(avgRow, 0, avgRow, fgBR.Cols() - 1, true);
   });
   report.step([&] {
-    for (int r = 1; r <= kReadingRows; ++r)
-      for (int c = 1; c <= 5; ++c) fgBR.setTextMatrix(r, c, QString());
+    for (int r = ReadingGrid::rowFirstReading; r <= ReadingGrid::rowLastReading; ++r)
+      for (int c = ReadingGrid::colACD; c <= ReadingGrid::colData; ++c)
+        fgBR.setTextMatrix(r, c, QString());
   });
   // 13. The graph at its normal place, drawn empty.
   report.step([&] { Picture1.Move(45, 180, 5025, 3270); });
@@ -131,8 +131,8 @@ void frmPatn::readSettingsFile() {
   report.step([&] { txtAddress.setText(trimBlanks(rec.sAddress)); });
   report.step([&] { txtDrName.setText(trimBlanks(rec.sDrName)); });
   if (m_profile.bSaveAConstants) {
-    report.step([&] { txtFld[10].setText(trimBlanks(rec.sAConstPC)); });
-    report.step([&] { txtFld[15].setText(trimBlanks(rec.sAConstAC)); });
+    report.step([&] { txtFld[Fld::PcAConstant].setText(trimBlanks(rec.sAConstPC)); });
+    report.step([&] { txtFld[Fld::AcAConstant].setText(trimBlanks(rec.sAConstAC)); });
   }
 }
 
@@ -168,12 +168,13 @@ void frmPatn::Picture1_DblClick() {
 }
 
 void frmPatn::Picture2_DblClick() {
-  if (fgBR.TextMatrix(10, 4).trimmed().isEmpty()) disp_chart();
+  if (fgBR.TextMatrix(ReadingGrid::rowLastReading, ReadingGrid::colAL).trimmed().isEmpty())
+    disp_chart();
 }
 
 void frmPatn::cmdCommand1_Click() {
-  fgBR.setTextMatrix(1, 5, testWaveform(1));
-  fgBR.setTextMatrix(2, 5, testWaveform(2));
+  fgBR.setTextMatrix(1, ReadingGrid::colData, builtInWaveform(1));
+  fgBR.setTextMatrix(2, ReadingGrid::colData, builtInWaveform(2));
 }
 
 void frmPatn::Timer3_Timer() {
@@ -185,5 +186,5 @@ void frmPatn::Timer3_Timer() {
     m_clockSecond = second;
     m_clockText = clockText(now);
   }
-  if (lbl[11].Caption() != m_clockText) lbl[11].setCaption(m_clockText);
+  if (lbl[Lbl::Clock].Caption() != m_clockText) lbl[Lbl::Clock].setCaption(m_clockText);
 }

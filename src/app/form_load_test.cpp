@@ -1,6 +1,6 @@
 // The window's load and Refresh, the settings file read at load, the clock, Enter as Tab, the
 // zoom, the web label and the hidden test button, on the real widgets.
-#include "acquisition/window/acquisition_test_support.h"
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/clock_text.h"
 #include "app/settings_record.h"
 #include "app/window_test_support.h"
@@ -51,16 +51,16 @@ TEST_F(FormLoadTest, FirstStartWithoutSettingsFile) {
   EXPECT_EQ(form->dCalibFactor, 0);
   for (int i = 10; i <= 15; ++i) EXPECT_TRUE(form->txtFld[i].Text().isEmpty()) << i;
 
-  EXPECT_EQ(form->cmbFld[5].Text(), "REGRESSION EMM/AMMETROPIA");
-  EXPECT_EQ(form->cmbFld[2].Text(), "Dense Cat");
-  EXPECT_EQ(form->txtFld[7].Text(), "1532");
-  EXPECT_EQ(form->txtFld[8].Text(), "1619");
-  EXPECT_EQ(form->txtFld[9].Text(), "1544");
-  EXPECT_EQ(form->txtFld[6].Text(), "0.00");
+  EXPECT_EQ(form->cmbFld[Cmb::Formula].Text(), "REGRESSION EMM/AMMETROPIA");
+  EXPECT_EQ(form->cmbFld[Cmb::EyeType].Text(), "Dense Cat");
+  EXPECT_EQ(form->txtFld[Fld::VitreousVelocity].Text(), "1532");
+  EXPECT_EQ(form->txtFld[Fld::LensVelocity].Text(), "1619");
+  EXPECT_EQ(form->txtFld[Fld::AverageVelocity].Text(), "1544");
+  EXPECT_EQ(form->txtFld[Fld::DR].Text(), "0.00");
 
   EXPECT_EQ(form->cmdTGC.Caption(), "TGC OFF");
-  EXPECT_EQ(form->txtFld[20].Text(), "28");
-  EXPECT_FALSE(form->txtFld[20].Enabled());
+  EXPECT_EQ(form->txtFld[Fld::TGC].Text(), "28");
+  EXPECT_FALSE(form->txtFld[Fld::TGC].Enabled());
 
   EXPECT_EQ(form->sETX, QString(QChar(3)));
   EXPECT_EQ(form->sEOT, QString(QChar(4)));
@@ -129,8 +129,8 @@ TEST_F(FormLoadTest, SettingsFileFillsTheSettingsAndAConstants) {
   EXPECT_EQ(form->txtHosp_Name.Text(), "City Eye Clinic");
   EXPECT_EQ(form->txtAddress.Text(), "1 Main Road\r\nSpringfield");
   EXPECT_EQ(form->txtDrName.Text(), "Dr. Rao");
-  EXPECT_EQ(form->txtFld[10].Text(), "118.4");
-  EXPECT_EQ(form->txtFld[15].Text(), "115.3");
+  EXPECT_EQ(form->txtFld[Fld::PcAConstant].Text(), "118.4");
+  EXPECT_EQ(form->txtFld[Fld::AcAConstant].Text(), "115.3");
 }
 
 // Bad settings files: the program starts, each list value that is no entry of its list gives one
@@ -222,23 +222,23 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
   form->cmdEye.setCaption("&Left(OS)");
   form->cmdSex.setCaption("Fema&le");
   form->lblStatus.setCaption("COMM Read");
-  form->txtFld[0].setText("Jane Doe");
-  form->fgBR.setTextMatrix(3, 4, "23.45");
-  form->fgBR.setTextMatrix(3, 5, "1,2,3");
-  form->fgBR.setTextMatrix(11, 4, "23.45");
-  form->fgIOL1[0].setTextMatrix(5, 0, "21.00");
+  form->txtFld[Fld::Name].setText("Jane Doe");
+  form->fgBR.setTextMatrix(3, ReadingGrid::colAL, "23.45");
+  form->fgBR.setTextMatrix(3, ReadingGrid::colData, "1,2,3");
+  form->fgBR.setTextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL, "23.45");
+  form->fgIOL1[0].setTextMatrix(IolGrid::rowTarget, IolGrid::colIOL, "21.00");
   form->Label11.setCaption("Double click to zoom out");
 
   form->cmdClear.click();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(form->cmdTGC.Caption(), "TGC ON");  // flips at every load
-  EXPECT_TRUE(form->txtFld[20].Enabled());
-  EXPECT_EQ(form->txtFld[20].Text(), "28");
-  EXPECT_TRUE(form->txtFld[0].Text().isEmpty());
-  EXPECT_TRUE(form->fgBR.TextMatrix(3, 4).isEmpty());
-  EXPECT_TRUE(form->fgBR.TextMatrix(3, 5).isEmpty());
-  EXPECT_EQ(form->fgBR.TextMatrix(11, 4), "23.45");
-  EXPECT_EQ(form->fgIOL1[0].TextMatrix(5, 0), "21.00");
+  EXPECT_TRUE(form->txtFld[Fld::TGC].Enabled());
+  EXPECT_EQ(form->txtFld[Fld::TGC].Text(), "28");
+  EXPECT_TRUE(form->txtFld[Fld::Name].Text().isEmpty());
+  EXPECT_TRUE(form->fgBR.TextMatrix(3, ReadingGrid::colAL).isEmpty());
+  EXPECT_TRUE(form->fgBR.TextMatrix(3, ReadingGrid::colData).isEmpty());
+  EXPECT_EQ(form->fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), "23.45");
+  EXPECT_EQ(form->fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colIOL), "21.00");
   EXPECT_EQ(form->nReading, 4);
   EXPECT_EQ(form->nMeasureRow, 2);
   EXPECT_EQ(form->nHits, 7);
@@ -252,7 +252,7 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
 
   form->cmdClear_Click();
   EXPECT_EQ(form->cmdTGC.Caption(), "TGC OFF");
-  EXPECT_FALSE(form->txtFld[20].Enabled());
+  EXPECT_FALSE(form->txtFld[Fld::TGC].Enabled());
 }
 
 // Refresh while the probe streams: the reading cells are emptied but the scan goes on, and the
@@ -280,18 +280,18 @@ TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   w.receive(frame);
   EXPECT_EQ(f.nReading, captured + 1);
   EXPECT_FALSE(f.fgBR.TextMatrix(captured + 1, 4).isEmpty());
-  EXPECT_TRUE(f.fgBR.TextMatrix(1, 4).isEmpty());
+  EXPECT_TRUE(f.fgBR.TextMatrix(1, ReadingGrid::colAL).isEmpty());
   f.tmrMain.setEnabled(false);
 }
 
 TEST_F(FormLoadTest, RefreshReadsTheSettingsFileAgain) {
   auto form = openWindow();
-  form->txtFld[10].setText("117");
+  form->txtFld[Fld::PcAConstant].setText("117");
   writeSettings(CommSett::encode(validRecord(), {}, CommSett::kRecordLength));
   form->cmdClear_Click();
   EXPECT_EQ(form->cmbPort.Text(), "4");
   EXPECT_DOUBLE_EQ(form->dCalibFactor, 0.25);
-  EXPECT_EQ(form->txtFld[10].Text(), "118.4");
+  EXPECT_EQ(form->txtFld[Fld::PcAConstant].Text(), "118.4");
 }
 
 TEST_F(FormLoadTest, ZoomDoubleClickTwiceReturnsTheGraph) {
@@ -343,11 +343,11 @@ TEST_F(FormLoadTest, ClockTickShowsTheTimeAndComesBackAfterAReset) {
   EXPECT_TRUE(form->Timer3.Enabled());
   EXPECT_EQ(form->Timer3.Interval(), 1);
   form->Timer3.fire();
-  EXPECT_TRUE(format.match(form->lbl[11].Caption()).hasMatch())
-      << form->lbl[11].Caption().toStdString();
-  form->lbl[11].setCaption("00.00");  // what the calculation's reset writes
+  EXPECT_TRUE(format.match(form->lbl[Lbl::Clock].Caption()).hasMatch())
+      << form->lbl[Lbl::Clock].Caption().toStdString();
+  form->lbl[Lbl::Clock].setCaption("00.00");  // what the calculation's reset writes
   form->Timer3.fire();
-  EXPECT_TRUE(format.match(form->lbl[11].Caption()).hasMatch());
+  EXPECT_TRUE(format.match(form->lbl[Lbl::Clock].Caption()).hasMatch());
 }
 
 TEST_F(FormLoadTest, HiddenTestButtonStoresTwoWaveforms) {
@@ -360,16 +360,17 @@ TEST_F(FormLoadTest, HiddenTestButtonStoresTwoWaveforms) {
     EXPECT_EQ(values.size(), 501);
     EXPECT_EQ(values.last(), "0");
   }
-  EXPECT_NE(form->fgBR.TextMatrix(1, 5), form->fgBR.TextMatrix(2, 5));
-  EXPECT_TRUE(form->fgBR.TextMatrix(3, 5).isEmpty());
-  EXPECT_TRUE(form->fgBR.TextMatrix(1, 4).isEmpty());
+  EXPECT_NE(form->fgBR.TextMatrix(1, ReadingGrid::colData),
+            form->fgBR.TextMatrix(2, ReadingGrid::colData));
+  EXPECT_TRUE(form->fgBR.TextMatrix(3, ReadingGrid::colData).isEmpty());
+  EXPECT_TRUE(form->fgBR.TextMatrix(1, ReadingGrid::colAL).isEmpty());
 }
 
 TEST_F(FormLoadTest, Picture2DoubleClickIsHarmless) {
   auto form = openWindow();
-  form->fgBR.setTextMatrix(10, 4, "23.10");
+  form->fgBR.setTextMatrix(10, ReadingGrid::colAL, "23.10");
   form->Picture2_DblClick();
-  form->fgBR.setTextMatrix(10, 4, "  ");
+  form->fgBR.setTextMatrix(10, ReadingGrid::colAL, "  ");
   form->Picture2_DblClick();
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -415,7 +416,7 @@ TEST_F(WebLabelTest, OpenerThatCannotStartIsReportedAndTheProgramGoesOn) {
   form->lblWwwVantaro_Click();
   EXPECT_EQ(reportsOf("lblWwwVantaro_Click").size(), 1u);
   form->Timer3.fire();
-  EXPECT_FALSE(form->lbl[11].Caption().isEmpty());
+  EXPECT_FALSE(form->lbl[Lbl::Clock].Caption().isEmpty());
 }
 
 // Enter moves the focus on as Tab does and still reaches the focused control.
@@ -423,10 +424,10 @@ TEST_F(FormLoadTest, EnterActsAsTab) {
   auto form = openWindow();
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form->widget()));
-  form->txtFld[0].SetFocus();
-  QTRY_VERIFY(form->txtFld[0].hasFocus());
+  form->txtFld[Fld::Name].SetFocus();
+  QTRY_VERIFY(form->txtFld[Fld::Name].hasFocus());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTRY_VERIFY(form->txtFld[1].hasFocus());
+  QTRY_VERIFY(form->txtFld[Fld::ID].hasFocus());
 
   // In the multi-line address the Enter also types a line break.
   form->cmdSettings_Click();

@@ -201,8 +201,9 @@ void frmPatn::layoutPatient() {
   name(25, "Place :", 4560, row2, 510);
   field(19, 5130, row2, 4170);
   name(26, "Type :", 9420, row2, 600);
-  cmbFld[2].setToolTipText(QStringLiteral("Select Patient Eye type to choose the velocity"));
-  put(cmbFld[2], FraZendral, 10080, row2 - 15, 1560, kListHeight);
+  cmbFld[Cmb::EyeType].setToolTipText(
+      QStringLiteral("Select Patient Eye type to choose the velocity"));
+  put(cmbFld[Cmb::EyeType], FraZendral, 10080, row2 - 15, 1560, kListHeight);
   name(27, "Eye :", 11700, row2, 720);
   cmdEye.setCaption(QStringLiteral("&Right(OD)"));
   cmdEye.setToolTipText(QStringLiteral("Select Eye"));
@@ -227,23 +228,23 @@ void frmPatn::layoutIolEntry() {
   // The hidden A-constant field and the hidden mean keratometry.
   fieldCaption(lblName[5], QStringLiteral("A-Const :")).setVisible(false);
   put(lblName[5], FraIOL, 3660, top + cap, 780, kLabelHeight);
-  txtFld[5].setVisible(false);
-  put(txtFld[5], FraIOL, 4500, top, 690, kFieldHeight);
+  txtFld[Fld::AConstant].setVisible(false);
+  put(txtFld[Fld::AConstant], FraIOL, 4500, top, 690, kFieldHeight);
   caption(FraIOL, QStringLiteral("K :"), 3720, top + cap, 300, kLabelHeight, 1).setVisible(false);
-  lbl[5].setVisible(false);
-  lbl[5].setFont(kValueFont);
-  lbl[5].setTransparent(true);
-  put(lbl[5], FraIOL, 4080, top + cap, 690, kLabelHeight);
+  lbl[Lbl::MeanK].setVisible(false);
+  lbl[Lbl::MeanK].setFont(kValueFont);
+  lbl[Lbl::MeanK].setTransparent(true);
+  put(lbl[Lbl::MeanK], FraIOL, 4080, top + cap, 690, kLabelHeight);
 
   lblName[6].setCaption(QStringLiteral("DR :"));
   lblName[6].setTransparent(true);
   put(lblName[6], FraIOL, 5490, 270, 360, kLabelHeight);
-  put(txtFld[6], FraIOL, 5865, top, 690, kFieldHeight);
+  put(txtFld[Fld::DR], FraIOL, 5865, top, 690, kFieldHeight);
 
   cmdTGC.setCaption(QStringLiteral("TGC ON"));
   auto tgcPut = m_profile.bTgc ? &frmPatn::put : &frmPatn::putAbsent;
   (this->*tgcPut)(cmdTGC, FraIOL, 6720, top - 30, 990, 345);
-  (this->*tgcPut)(txtFld[20], FraIOL, 7770, top, 690, kFieldHeight);
+  (this->*tgcPut)(txtFld[Fld::TGC], FraIOL, 7770, top, 690, kFieldHeight);
 
   // Invisible buttons of the 2.0 editions.
   cmdAdjustK.setCaption(QStringLiteral("Adjust K"));
@@ -334,14 +335,14 @@ void frmPatn::layoutGraphAndReadings() {
   txtALX.setToolTipText(QStringLiteral("Enter here the Axial Length for manual calculation"));
   put(txtALX, FraBiometryResult, 585, row, 1155, 435);
   caption(FraBiometryResult, QStringLiteral("mm"), 1785, row + 105, 330, kLabelHeight);
-  lbl[4].setCaption(QStringLiteral("0"));
-  lbl[4].setFont(kValueFont);
-  lbl[4].setTransparent(true);
-  put(lbl[4], FraBiometryResult, 2160, row + 90, 690, 255);
-  lbl[6].setVisible(false);
-  lbl[6].setFont(kValueFont);
-  lbl[6].setTransparent(true);
-  put(lbl[6], FraBiometryResult, 2160, row + 90, 690, 255);
+  lbl[Lbl::AL].setCaption(QStringLiteral("0"));
+  lbl[Lbl::AL].setFont(kValueFont);
+  lbl[Lbl::AL].setTransparent(true);
+  put(lbl[Lbl::AL], FraBiometryResult, 2160, row + 90, 690, 255);
+  lbl[Lbl::Srk2Correction].setVisible(false);
+  lbl[Lbl::Srk2Correction].setFont(kValueFont);
+  lbl[Lbl::Srk2Correction].setTransparent(true);
+  put(lbl[Lbl::Srk2Correction], FraBiometryResult, 2160, row + 90, 690, 255);
   for (Label* legend : {&lblH, &lblL}) {
     const bool high = legend == &lblH;
     legend->setCaption(high ? QStringLiteral("H") : QStringLiteral("L"));
@@ -360,8 +361,8 @@ void frmPatn::layoutIolCalculation() {
   put(FraIOLCalculation, fraMain, 8925, 1020, 5205, 5700);
   put(fieldCaption(lblName[29], QStringLiteral("Formulae :")), FraIOLCalculation, 90, 255, 1050,
       kLabelHeight);
-  cmbFld[5].setToolTipText(QStringLiteral("Select Required formula for Calculation"));
-  put(cmbFld[5], FraIOLCalculation, 1200, 195, 3090, kListHeight);
+  cmbFld[Cmb::Formula].setToolTipText(QStringLiteral("Select Required formula for Calculation"));
+  put(cmbFld[Cmb::Formula], FraIOLCalculation, 1200, 195, 3090, kListHeight);
   cmdCalculate.setCaption(QStringLiteral("Calculate"));
   cmdCalculate.setVisible(false);
   put(cmdCalculate, FraIOLCalculation, 4350, 180, 780, 345);
@@ -449,11 +450,11 @@ void frmPatn::layoutLensFrame(int index) {
 void frmPatn::layoutBottom() {
   FraHint.setCaption(QStringLiteral("Final Impression / Note :"));
   put(FraHint, fraMain, 90, 6705, 10500, 555);
-  put(txtFld[16], FraHint, 120, 210, 7080, kFieldHeight);
-  lbl[11].setFont(font(QStringLiteral("Tahoma"), 8.25, true));
-  lbl[11].setTransparent(true);
-  lbl[11].setAlignment(1);
-  put(lbl[11], FraHint, 7260, 255, 3150, kLabelHeight);
+  put(txtFld[Fld::Notes], FraHint, 120, 210, 7080, kFieldHeight);
+  lbl[Lbl::Clock].setFont(font(QStringLiteral("Tahoma"), 8.25, true));
+  lbl[Lbl::Clock].setTransparent(true);
+  lbl[Lbl::Clock].setAlignment(1);
+  put(lbl[Lbl::Clock], FraHint, 7260, 255, 3150, kLabelHeight);
 
   cmdClear.setCaption(QStringLiteral("Refresh"));
   cmdClear.setToolTipText(QStringLiteral("Select to Generate Report/Save"));
@@ -610,41 +611,43 @@ void frmPatn::layoutHiddenControls() {
 
 void frmPatn::setUpGrids() {
   // ReadingGrid: one header row, row labels in the ordinary column 0, the frame data hidden.
-  fgBR.setRows(13);
-  fgBR.setCols(6);
+  fgBR.setRows(ReadingGrid::rows);
+  fgBR.setCols(ReadingGrid::cols);
   fgBR.setFixedRows(1);
   fgBR.setFixedCols(0);
   const char* headers[] = {"#", "ACD", "LT", "VIT", "AL", "Data"};
   const int widths[] = {390, 750, 750, 750, 750, 960};
-  for (int c = 0; c < 6; ++c) {
+  for (int c = 0; c < ReadingGrid::cols; ++c) {
     fgBR.setTextMatrix(0, c, QString::fromLatin1(headers[c]));
     fgBR.setColWidth(c, widths[c]);
-    fgBR.setColAlignment(c, c < 5 ? 4 : 9);
+    fgBR.setColAlignment(c, c < ReadingGrid::colData ? 4 : 9);
   }
-  fgBR.setColHidden(5, true);
-  for (int r = 0; r < 13; ++r) fgBR.setRowHeight(r, 240);
-  for (int r = 1; r <= 10; ++r) fgBR.setTextMatrix(r, 0, QString::number(r));
-  fgBR.setTextMatrix(11, 0, QStringLiteral("AVG"));
-  fgBR.setTextMatrix(12, 0, QStringLiteral("SD"));
-  for (int r = 11; r <= 12; ++r)
-    for (int c = 1; c <= 4; ++c) fgBR.setTextMatrix(r, c, QStringLiteral("0.00"));
+  fgBR.setColHidden(ReadingGrid::colData, true);
+  for (int r = 0; r < ReadingGrid::rows; ++r) fgBR.setRowHeight(r, 240);
+  for (int r = ReadingGrid::rowFirstReading; r <= ReadingGrid::rowLastReading; ++r)
+    fgBR.setTextMatrix(r, ReadingGrid::colNo, QString::number(r));
+  fgBR.setTextMatrix(ReadingGrid::rowAVG, ReadingGrid::colNo, QStringLiteral("AVG"));
+  fgBR.setTextMatrix(ReadingGrid::rowSD, ReadingGrid::colNo, QStringLiteral("SD"));
+  for (int r : {ReadingGrid::rowAVG, ReadingGrid::rowSD})
+    for (int c = ReadingGrid::colACD; c <= ReadingGrid::colAL; ++c)
+      fgBR.setTextMatrix(r, c, QStringLiteral("0.00"));
   fgBR.setEditable(true);
   // Narrow label cells ("AVG" in bold) show their whole text rather than an ellipsis.
   fgBR.table()->setTextElideMode(Qt::ElideNone);
 
   // IolGrid: power and predicted refraction, read-only.
   for (FlexGrid& grid : fgIOL1) {
-    grid.setRows(10);
+    grid.setRows(IolGrid::rowLast + 1);
     grid.setCols(2);
     grid.setFixedRows(1);
     grid.setFixedCols(0);
-    grid.setTextMatrix(0, 0, QStringLiteral("IOL (D)"));
-    grid.setTextMatrix(0, 1, QStringLiteral("REF (D)"));
+    grid.setTextMatrix(0, IolGrid::colIOL, QStringLiteral("IOL (D)"));
+    grid.setTextMatrix(0, IolGrid::colREF, QStringLiteral("REF (D)"));
     for (int c = 0; c < 2; ++c) {
       grid.setColWidth(c, 870);
       grid.setColAlignment(c, 4);
     }
-    for (int r = 0; r < 10; ++r) grid.setRowHeight(r, 240);
+    for (int r = 0; r <= IolGrid::rowLast; ++r) grid.setRowHeight(r, 240);
     grid.setEditable(false);
     // Only the calculation's target row is highlighted; the current cell is not.
     grid.table()->setSelectionMode(QAbstractItemView::NoSelection);
@@ -655,12 +658,12 @@ void frmPatn::setUpGrids() {
 void frmPatn::fillLists() {
   for (const char* type : {"Normal", "Mid Cataract", "Moderate Cat", "Dense Cat", "Aphakic",
                            "Pseudo(PMMA)", "Pseudo(Silicon)", "Pseudo(Acrylic)", "Manual"})
-    cmbFld[2].AddItem(QString::fromLatin1(type));
+    cmbFld[Cmb::EyeType].AddItem(QString::fromLatin1(type));
   for (const char* formula : {"REGRESSION EMM/AMMETROPIA", "SRK/T", "Binkhorst II", "Holladay"})
-    cmbFld[5].AddItem(QString::fromLatin1(formula));
+    cmbFld[Cmb::Formula].AddItem(QString::fromLatin1(formula));
   if (m_profile.nHofferQMode != HofferQMode::NotOffered)
-    cmbFld[5].AddItem(QStringLiteral("Hoffer-Q"));
-  if (m_profile.bHaigis) cmbFld[5].AddItem(QStringLiteral("Haigis"));
+    cmbFld[Cmb::Formula].AddItem(QStringLiteral("Hoffer-Q"));
+  if (m_profile.bHaigis) cmbFld[Cmb::Formula].AddItem(QStringLiteral("Haigis"));
   for (const char* baud :
        {"300", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400"})
     cmbBaudRate.AddItem(QString::fromLatin1(baud));
@@ -725,6 +728,8 @@ void frmPatn::wireEvents() {
   Picture2.onDblClick = [this] { Picture2_DblClick(); };
   lblWwwVantaro.onClick = [this] { lblWwwVantaro_Click(); };
   tmrMain.onTimer = [this] { tmrMain_Timer(); };
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+  Timer2.onTimer = [this] { Timer2_Timer(); };
   Timer3.onTimer = [this] { Timer3_Timer(); };
 }
 
@@ -761,10 +766,10 @@ void frmPatn::unwireEvents() {
   // Controls this edition does not show carry handlers too.
   cmdTGC.onClick = nullptr;
   cmdAgeCompensation.onClick = nullptr;
-  txtFld[20].onChange = nullptr;
-  txtFld[20].onKeyPress = nullptr;
-  txtFld[20].onGotFocus = nullptr;
-  txtFld[20].onLostFocus = nullptr;
-  txtFld[20].onValidate = nullptr;
+  txtFld[Fld::TGC].onChange = nullptr;
+  txtFld[Fld::TGC].onKeyPress = nullptr;
+  txtFld[Fld::TGC].onGotFocus = nullptr;
+  txtFld[Fld::TGC].onLostFocus = nullptr;
+  txtFld[Fld::TGC].onValidate = nullptr;
   for (Timer* timer : {&tmrMain, &Timer1, &Timer2, &Timer3}) timer->onTimer = nullptr;
 }

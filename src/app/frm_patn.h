@@ -3,6 +3,7 @@
 
 #include "acquisition/echo_detection.h"
 #include "app/settings_record.h"
+#include "base/window_layout.h"
 #include "editions/edition_profile.h"
 #include "platform/forms/combo_box.h"
 #include "platform/forms/command_button.h"
@@ -23,14 +24,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class frmDhtml;
 
 // The one main window on which the whole examination takes place. Its procedures are defined in
-// the folder of the subsystem they belong to: app/ (start-up, settings, entry, readings grid),
-// acquisition/ (probe link, receive timer, scan modes, graph and capture), calc/ (statistics,
-// lens constants, IOL formulas).
+// app/ (start-up, settings, entry, readings grid) and in the subfolder of the subsystem they
+// belong to: app/acquisition/ (probe link, receive timer, scan modes, graph and capture),
+// app/calc/ (statistics, lens constants, IOL formulas).
 //
 // Controls are public, as they are to the rest of the program on the original platform; tests
 // drive them directly.
@@ -72,7 +74,7 @@ class frmPatn : public Form {
   TextBox txtAddress{true};
   TextBox txtDrName;
   TextBox txtRecieve{true};
-  ComboBox cmbFld[6];  // 2 eye type, 5 formula; the other indices are not created
+  ComboBox cmbFld[6];  // Cmb::EyeType and Cmb::Formula; the other indices are not created
   ComboBox cmbPort;
   ComboBox cmbBaudRate;
   ComboBox cmbDataBit;
@@ -101,7 +103,7 @@ class frmPatn : public Form {
   // ---- Labels ----------------------------------------------------------------------------
   Label lbl[12];
   Label lblFld[2];
-  Label lblName[30];  // field captions; 19 and 24 are the IOL power captions
+  Label lblName[30];  // field captions; LblName:: names the IOL power captions
   Label lblUnit[2];
   Label Label10[6];  // "E" markers of the lens-constant fields 10 to 15
   Label lblA0[2];
@@ -145,6 +147,10 @@ class frmPatn : public Form {
   double dCalibFactor = 0;
   bool bRun = false;
   bool bScanOn = false;
+  bool bPollTick = false;
+  bool bReadTimeout = false;
+  bool bFrameOK = false;
+  std::vector<std::uint8_t> bytRx;
   short nRow = 0;
   short nCol = 0;
   QString sSOH, sSTX, sETX, sEOT, sENQ, sACK, sDC3, sEM, sSUB, sESC, sFS, sGS, sCR, sLF;
@@ -199,10 +205,22 @@ class frmPatn : public Form {
   void cmdIMMCONTAC_Click();
   void cmdTGC_Click();
   void cmdAgeCompensation_Click();
-  // Probe link (acquisition/window/probe_link.cpp): the line settings and port number that the
+  // Probe link (app/acquisition/probe_link.cpp): the line settings and port number that the
   // Settings lists give, as Start hands them to the serial control.
   QString linkSettings() const;
   short linkPort() const;
+
+  // ---- Polled exchange (app/acquisition/poll_exchange.cpp); no flow starts it ----------------
+  // Polls the unit for one frame after another until bRun is False; each poll opens the port,
+  // sends the request, waits up to 2000 ms for the response, draws a valid one and closes.
+  void Poll_Comm();
+  // Checks bytRx (512 or 513 bytes); a valid response goes into bytScan.
+  bool Parse_Response();
+  // The CRC-16/MODBUS of bytes 0 to n-1, 0 to 65535, also written into bytes n and n+1.
+  long CRC_FUNCTION(short n, std::span<std::uint8_t> bytes);
+  void Timer1_Timer();
+  void Timer2_Timer();
+  int AvgCharCode(const QString& text);
 
   // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
   void disp_chart();
@@ -253,7 +271,7 @@ class frmPatn : public Form {
 
   // ---- Private helpers of the acquisition procedures (acquisition/) ------------------------
 
-  // Steps of disp_chart around its drawing (acquisition/window/capture.cpp), in call order:
+  // Steps of disp_chart around its drawing (app/acquisition/capture.cpp), in call order:
   // DiagnosticsStart; (axes and scale drawn); BeginFrame; for i = 0 to 500: Sample(i), then the
   // trace segment to sample i is drawn; Capture; ("ALX : " text drawn); DiagnosticsEnd.
   void dispChartDiagnosticsStart();
@@ -266,11 +284,11 @@ class frmPatn : public Form {
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
 
-  // Receive timer (acquisition/window/receive_timer.cpp): the link stopped as Stop stops it, but
+  // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();
 
-  // Graph drawing (acquisition/window/graph.cpp).
+  // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();
   void drawGraphAlx();
   // Axes and millimetre scale of Picture1 [0] and Picture2 [1] as last drawn at their size.

@@ -110,23 +110,23 @@ TEST_F(FrmPatnTest, ControlsWithTheirPlacesCaptionsAndToolTips) {
   EXPECT_FALSE(form->lblFS.Visible());
   EXPECT_EQ(form->lblH.ToolTipText(), "This Color Reading is Highest");
   EXPECT_EQ(form->lblL.ForeColor(), 0x0F6A15u);
-  EXPECT_EQ(form->lbl[8].Caption(), "00.00");
-  EXPECT_TRUE(form->lbl[8].Font().bold);
-  EXPECT_EQ(form->lbl[8].Font().size, 9);
-  EXPECT_EQ(form->lblName[19].Caption(), "Emmetropia IOL :");
-  EXPECT_EQ(form->lblName[24].Caption(), "Emmetropia IOL :");
-  EXPECT_FALSE(form->lbl[1].Visible());
-  EXPECT_TRUE(form->lbl[2].Visible());
-  EXPECT_FALSE(form->lblFld[0].Visible());
-  EXPECT_TRUE(form->lblFld[1].Visible());
+  EXPECT_EQ(form->lbl[Lbl::PcPower].Caption(), "00.00");
+  EXPECT_TRUE(form->lbl[Lbl::PcPower].Font().bold);
+  EXPECT_EQ(form->lbl[Lbl::PcPower].Font().size, 9);
+  EXPECT_EQ(form->lblName[LblName::PcPowerCaption].Caption(), "Emmetropia IOL :");
+  EXPECT_EQ(form->lblName[LblName::AcPowerCaption].Caption(), "Emmetropia IOL :");
+  EXPECT_FALSE(form->lbl[Lbl::AphakicSpectacleHidden].Visible());
+  EXPECT_TRUE(form->lbl[Lbl::AphakicSpectacle].Visible());
+  EXPECT_FALSE(form->lblFld[LblFld::AphakicContactHidden].Visible());
+  EXPECT_TRUE(form->lblFld[LblFld::AphakicContact].Visible());
   for (int i : {0, 3, 5, 6, 7, 9}) EXPECT_FALSE(form->lbl[i].Visible()) << i;
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(form->Label10[i].Caption(), "E");
     EXPECT_FALSE(form->Label10[i].Visible());
   }
   EXPECT_EQ(form->lblA1[1].Caption(), "a1 : 0.4");
-  EXPECT_FALSE(form->txtFld[5].Visible());
-  EXPECT_TRUE(form->lbl[11].Font().bold);
+  EXPECT_FALSE(form->txtFld[Fld::AConstant].Visible());
+  EXPECT_TRUE(form->lbl[Lbl::Clock].Font().bold);
   EXPECT_EQ(form->lblWwwVantaro.Caption(), "www.rimbal.example");
   EXPECT_TRUE(form->lblWwwVantaro.Font().underline);
   EXPECT_EQ(form->lblThisProgram.ForeColor(), 0x000080u);
@@ -198,16 +198,16 @@ TEST_F(FrmPatnTest, FieldsCarryTheirFramesCaptionsLimitsTagsAndToolTips) {
     EXPECT_EQ(box.Tag(), f.tag) << f.index;
     EXPECT_EQ(box.ToolTipText(), f.toolTip) << f.index;
   }
-  EXPECT_FALSE(form->txtFld[5].Visible());
+  EXPECT_FALSE(form->txtFld[Fld::AConstant].Visible());
   const struct {
     const Control* control;
     const Frame* frame;
     const char* caption;
     const char* toolTip;
   } lists[] = {
-      {&form->cmbFld[2], &form->FraZendral,
+      {&form->cmbFld[Cmb::EyeType], &form->FraZendral,
        "Type :", "Select Patient Eye type to choose the velocity"},
-      {&form->cmbFld[5], &form->FraIOLCalculation,
+      {&form->cmbFld[Cmb::Formula], &form->FraIOLCalculation,
        "Formulae :", "Select Required formula for Calculation"},
       {&form->cmdEye, &form->FraZendral, "Eye :", "Select Eye"},
       {&form->cmdSex, &form->FraZendral, "Gender :", "Select Gender"},
@@ -220,8 +220,8 @@ TEST_F(FrmPatnTest, FieldsCarryTheirFramesCaptionsLimitsTagsAndToolTips) {
   EXPECT_EQ(form->txtCF.MaxLength(), 5);
   EXPECT_EQ(form->txtHosp_Name.MaxLength(), 254);
   EXPECT_TRUE(form->txtAddress.isMultiLine());
-  EXPECT_EQ(form->cmbFld[2].ListCount(), 9);
-  EXPECT_EQ(form->cmbFld[2].List(7), "Pseudo(Acrylic)");
+  EXPECT_EQ(form->cmbFld[Cmb::EyeType].ListCount(), 9);
+  EXPECT_EQ(form->cmbFld[Cmb::EyeType].List(7), "Pseudo(Acrylic)");
   EXPECT_EQ(form->cmbParity.List(2), "EVEN");
   EXPECT_EQ(form->cmbBaudRate.List(9), "230400");
 }
@@ -320,7 +320,7 @@ TEST_F(FrmPatnTest, TimersAndTabOrder) {
 
   // Tab from the patient name goes through the patient fields left to right, then row two.
   std::vector<QWidget*> chain;
-  QWidget* w = form->txtFld[0].widget();
+  QWidget* w = form->txtFld[Fld::Name].widget();
   for (int i = 0; i < 12; ++i) {
     chain.push_back(w);
     do w = w->nextInFocusChain();
@@ -329,14 +329,14 @@ TEST_F(FrmPatnTest, TimersAndTabOrder) {
   auto at = [&](const Control& c) {
     return std::find(chain.begin(), chain.end(), c.widget()) - chain.begin();
   };
-  EXPECT_LT(at(form->txtFld[0]), at(form->txtFld[1]));
-  EXPECT_LT(at(form->txtFld[1]), at(form->txtFld[2]));
-  EXPECT_LT(at(form->txtFld[2]), at(form->txtFld[17]));
-  EXPECT_LT(at(form->txtFld[17]), at(form->txtFld[18]));
-  EXPECT_LT(at(form->txtFld[18]), at(form->txtFld[19]));
-  EXPECT_LT(at(form->txtFld[19]), at(form->txtFld[3]));
-  EXPECT_LT(at(form->txtFld[3]), at(form->txtFld[4]));
-  EXPECT_LT(at(form->txtFld[4]), std::ptrdiff_t(chain.size()));
+  EXPECT_LT(at(form->txtFld[Fld::Name]), at(form->txtFld[Fld::ID]));
+  EXPECT_LT(at(form->txtFld[Fld::ID]), at(form->txtFld[Fld::Telephone]));
+  EXPECT_LT(at(form->txtFld[Fld::Telephone]), at(form->txtFld[Fld::Age]));
+  EXPECT_LT(at(form->txtFld[Fld::Age]), at(form->txtFld[Fld::Reference]));
+  EXPECT_LT(at(form->txtFld[Fld::Reference]), at(form->txtFld[Fld::Place]));
+  EXPECT_LT(at(form->txtFld[Fld::Place]), at(form->txtFld[Fld::K1]));
+  EXPECT_LT(at(form->txtFld[Fld::K1]), at(form->txtFld[Fld::K2]));
+  EXPECT_LT(at(form->txtFld[Fld::K2]), std::ptrdiff_t(chain.size()));
 }
 
 TEST_F(FrmPatnTest, ControlOrderHoldsEveryTextBoxOfTheWindow) {
@@ -349,7 +349,7 @@ TEST_F(FrmPatnTest, ControlOrderHoldsEveryTextBoxOfTheWindow) {
   for (const TextBox* box : {&form->txtALX, &form->txtCF, &form->txtHosp_Name, &form->txtAddress,
                              &form->txtDrName, &form->txtRecieve})
     EXPECT_TRUE(has(*box));
-  EXPECT_TRUE(has(form->cmbFld[2]));
+  EXPECT_TRUE(has(form->cmbFld[Cmb::EyeType]));
   EXPECT_FALSE(has(form->cmbFld[0]));
 }
 
@@ -357,7 +357,7 @@ TEST_F(FrmPatnTest, EventsReachTheirHandlers) {
   auto form = openWindow();
   form->cmdTGC.click();
   EXPECT_EQ(form->cmdTGC.Caption(), "TGC ON");
-  EXPECT_TRUE(form->txtFld[20].Enabled());
+  EXPECT_TRUE(form->txtFld[Fld::TGC].Enabled());
   form->cmdAgeCompensation.click();
   EXPECT_EQ(form->cmdAgeCompensation.Caption(), "A&ge Compensation OFF");
   form->cmdAgeCompensation.click();
@@ -369,9 +369,9 @@ TEST_F(FrmPatnTest, EventsReachTheirHandlers) {
   EXPECT_FALSE(readSettings().isEmpty());
   form->Picture1.onDblClick();
   EXPECT_EQ(form->Picture1.Width(), 8900);
-  form->lbl[11].setCaption("");
+  form->lbl[Lbl::Clock].setCaption("");
   form->Timer3.fire();
-  EXPECT_FALSE(form->lbl[11].Caption().isEmpty());
+  EXPECT_FALSE(form->lbl[Lbl::Clock].Caption().isEmpty());
   form->cmdClear.click();
   EXPECT_EQ(form->cmdTGC.Caption(), "TGC OFF");
   int key = 13;
@@ -405,17 +405,17 @@ TEST_P(EditionLayout, DiffersAsTheProfileSays) {
   EXPECT_EQ(form->Caption(), c.profile->sWindowCaption);
   EXPECT_EQ(form->lblThisProgram.Caption(), c.profile->sHardwareNote);
   EXPECT_EQ(form->lblSupportVantaro.Caption(), c.profile->sSupportEmail);
-  EXPECT_EQ(form->cmbFld[5].ListCount(), c.formulas);
-  EXPECT_EQ(form->cmbFld[5].List(3), "Holladay");
+  EXPECT_EQ(form->cmbFld[Cmb::Formula].ListCount(), c.formulas);
+  EXPECT_EQ(form->cmbFld[Cmb::Formula].List(3), "Holladay");
   bool hasHofferQ = false, hasHaigis = false;
-  for (int i = 0; i < form->cmbFld[5].ListCount(); ++i) {
-    hasHofferQ |= form->cmbFld[5].List(i) == "Hoffer-Q";
-    hasHaigis |= form->cmbFld[5].List(i) == "Haigis";
+  for (int i = 0; i < form->cmbFld[Cmb::Formula].ListCount(); ++i) {
+    hasHofferQ |= form->cmbFld[Cmb::Formula].List(i) == "Hoffer-Q";
+    hasHaigis |= form->cmbFld[Cmb::Formula].List(i) == "Haigis";
   }
   EXPECT_EQ(hasHofferQ, c.hofferQ);
   EXPECT_EQ(hasHaigis, c.profile->bHaigis);
   EXPECT_EQ(form->cmdTGC.Visible(), c.tgc);
-  EXPECT_EQ(form->txtFld[20].Visible(), c.tgc);
+  EXPECT_EQ(form->txtFld[Fld::TGC].Visible(), c.tgc);
   EXPECT_EQ(form->cmdTGC.Caption(), c.tgc ? "TGC OFF" : "TGC ON");
   const auto order = form->controls();
   EXPECT_EQ(std::count(order.begin(), order.end(), &form->cmdTGC), c.tgc ? 1 : 0);
@@ -424,7 +424,7 @@ TEST_P(EditionLayout, DiffersAsTheProfileSays) {
   EXPECT_EQ(std::count(order.begin(), order.end(), &form->Image2), c.image2Picture ? 1 : 0);
   EXPECT_EQ(form->FraIOL.Width(), c.fraIolWidth);
   EXPECT_EQ(form->FraAbout.Width(), c.fraAboutWidth);
-  EXPECT_EQ(form->txtFld[6].Left(), 5865);
+  EXPECT_EQ(form->txtFld[Fld::DR].Left(), 5865);
   EXPECT_EQ(form->lblName[6].Left(), 5490);
   if (c.profile->isEdition11()) {
     EXPECT_EQ(form->lblThisProgram.Left(), 2040);

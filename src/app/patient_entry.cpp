@@ -14,8 +14,8 @@ const QString kStartScan = QStringLiteral("&Start Scan");
 const QString kEmmetropia = QStringLiteral("Emmetropia IOL :");
 const QString kAmmetropia = QStringLiteral("Ammetropia IOL :");
 
-bool isPcConstant(int index) { return index >= 10 && index <= 12; }
-bool isAcConstant(int index) { return index >= 13 && index <= 15; }
+bool isPcConstant(int index) { return index >= Fld::PcAConstant && index <= Fld::PcSurgeonFactor; }
+bool isAcConstant(int index) { return index >= Fld::AcSurgeonFactor && index <= Fld::AcAConstant; }
 
 }  // namespace
 
@@ -24,10 +24,10 @@ void frmPatn::cmbFld_Click(int Index) {
   if (Index == 2) {
     for (int i = 7; i <= 9; ++i) report.step([&] { txtFld[i].setEnabled(false); });
     EyeVelocities velocities;
-    report.step([&] { velocities = eyeVelocities(cmbFld[2].Text()); });
-    report.step([&] { txtFld[7].setText(velocities.vitreous); });
-    report.step([&] { txtFld[8].setText(velocities.lens); });
-    report.step([&] { txtFld[9].setText(velocities.average); });
+    report.step([&] { velocities = eyeVelocities(cmbFld[Cmb::EyeType].Text()); });
+    report.step([&] { txtFld[Fld::VitreousVelocity].setText(velocities.vitreous); });
+    report.step([&] { txtFld[Fld::LensVelocity].setText(velocities.lens); });
+    report.step([&] { txtFld[Fld::AverageVelocity].setText(velocities.average); });
     if (velocities.typedByOperator) {
       for (int i = 7; i <= 9; ++i) report.step([&] { txtFld[i].setEnabled(true); });
     }
@@ -59,14 +59,17 @@ void frmPatn::cmdEye_Click() {
                           ? QStringLiteral("&Left(OS)")
                           : QStringLiteral("&Right(OD)"));
   });
-  for (int i : {3, 4, 6, 10, 11, 12, 13, 14, 15}) report.step([&] { txtFld[i].setText({}); });
+  for (int i : {Fld::K1, Fld::K2, Fld::DR, Fld::PcAConstant, Fld::PcAcdConstant,
+                Fld::PcSurgeonFactor, Fld::AcSurgeonFactor, Fld::AcAcdConstant, Fld::AcAConstant})
+    report.step([&] { txtFld[i].setText({}); });
   report.step([&] { txtALX.setText(QStringLiteral("0.00")); });
-  report.step([&] { cmbFld[2].setText(QStringLiteral("Dense Cat")); });
-  report.step([&] { cmbFld[5].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
-  report.step([&] { fgIOL1[0].setText({}); });
-  report.step([&] { fgIOL1[1].setText({}); });
-  for (nRow = 1; nRow <= 10; ++nRow) {
-    for (nCol = 1; nCol <= 4; ++nCol) report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
+  report.step([&] { cmbFld[Cmb::EyeType].setText(QStringLiteral("Dense Cat")); });
+  report.step([&] { cmbFld[Cmb::Formula].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
+  report.step([&] { fgIOL1[IolGrid::pcIol].setText({}); });
+  report.step([&] { fgIOL1[IolGrid::acIol].setText({}); });
+  for (nRow = ReadingGrid::rowFirstReading; nRow <= ReadingGrid::rowLastReading; ++nRow) {
+    for (nCol = ReadingGrid::colACD; nCol <= ReadingGrid::colAL; ++nCol)
+      report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
   }
 }
 
@@ -113,18 +116,21 @@ void frmPatn::txtFld_Validate(int Index, bool&) {
   ErrorReport report(kOwner, QStringLiteral("txtFld_Validate"));
   if (Index == 6) {
     double v = 0;
-    report.step([&] { v = mGet_Double(txtFld[6].Text()); });
+    report.step([&] { v = mGet_Double(txtFld[Fld::DR].Text()); });
     QString caption = kEmmetropia;
     if (v != 0 && v >= -9.99 && v <= 9.99) {
       caption = kAmmetropia;
     } else if (v < -9.99 || v > 9.99) {
-      report.step([&] { txtFld[6].setText(QStringLiteral("0")); });
+      report.step([&] { txtFld[Fld::DR].setText(QStringLiteral("0")); });
     }
-    report.step([&] { lblName[19].setCaption(caption); });
-    report.step([&] { lblName[24].setCaption(caption); });
-    report.step([&] { txtFld[6].setText(calc::textWith2Decimals(mGet_Double(txtFld[6].Text()))); });
+    report.step([&] { lblName[LblName::PcPowerCaption].setCaption(caption); });
+    report.step([&] { lblName[LblName::AcPowerCaption].setCaption(caption); });
+    report.step([&] {
+      txtFld[Fld::DR].setText(calc::textWith2Decimals(mGet_Double(txtFld[Fld::DR].Text())));
+    });
   }
-  if (Index == 10 || Index == 11 || Index == 14 || Index == 15) {
+  if (Index == Fld::PcAConstant || Index == Fld::PcAcdConstant || Index == Fld::AcAcdConstant ||
+      Index == Fld::AcAConstant) {
     report.step([&] { acdconst(); });
   }
   report.step([&] { CalcAvgSD(); });

@@ -21,7 +21,9 @@ class PatientEntryTest : public ::testing::Test {
     messages.shown.clear();
   }
 
-  void selectEyeType(const char* type) { form.cmbFld[2].setText(QString::fromLatin1(type)); }
+  void selectEyeType(const char* type) {
+    form.cmbFld[Cmb::EyeType].setText(QString::fromLatin1(type));
+  }
   void validate(int index) {
     bool cancel = false;
     form.txtFld_Validate(index, cancel);
@@ -57,9 +59,9 @@ TEST_F(PatientEntryTest, EyeTypeWritesItsVelocities) {
   for (const VelocityCase& c : cases) {
     SCOPED_TRACE(c.eyeType);
     selectEyeType(c.eyeType);
-    EXPECT_EQ(form.txtFld[7].Text(), QString::fromLatin1(c.vitreous));
-    EXPECT_EQ(form.txtFld[8].Text(), QString::fromLatin1(c.lens));
-    EXPECT_EQ(form.txtFld[9].Text(), QString::fromLatin1(c.average));
+    EXPECT_EQ(form.txtFld[Fld::VitreousVelocity].Text(), QString::fromLatin1(c.vitreous));
+    EXPECT_EQ(form.txtFld[Fld::LensVelocity].Text(), QString::fromLatin1(c.lens));
+    EXPECT_EQ(form.txtFld[Fld::AverageVelocity].Text(), QString::fromLatin1(c.average));
     for (int i = 7; i <= 9; ++i) EXPECT_EQ(form.txtFld[i].Enabled(), c.enabled) << i;
   }
   EXPECT_TRUE(messages.shown.empty());
@@ -71,7 +73,7 @@ TEST_F(PatientEntryTest, FormulaSelectionHidesTheHaigisLabels) {
     form.lblA1[lens].setVisible(true);
     form.lblA2[lens].setVisible(true);
   }
-  form.cmbFld[5].setText(QStringLiteral("SRK/T"));
+  form.cmbFld[Cmb::Formula].setText(QStringLiteral("SRK/T"));
   for (int lens = 0; lens < 2; ++lens) {
     EXPECT_FALSE(form.lblA0[lens].Visible());
     EXPECT_FALSE(form.lblA1[lens].Visible());
@@ -94,25 +96,25 @@ TEST_F(PatientEntryTest, DesiredRefractionIsCheckedWhenLeft) {
   };
   for (const RefractionCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    form.txtFld[6].setText(QString::fromLatin1(c.typed));
+    form.txtFld[Fld::DR].setText(QString::fromLatin1(c.typed));
     validate(6);
-    EXPECT_EQ(form.txtFld[6].Text(), QString::fromLatin1(c.shown));
-    EXPECT_EQ(form.lblName[19].Caption(), QString::fromLatin1(c.caption));
-    EXPECT_EQ(form.lblName[24].Caption(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(form.txtFld[Fld::DR].Text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(form.lblName[LblName::PcPowerCaption].Caption(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(form.lblName[LblName::AcPowerCaption].Caption(), QString::fromLatin1(c.caption));
   }
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PatientEntryTest, LeavingAnAConstantDerivesItsLens) {
-  form.txtFld[10].setText(QStringLiteral("118"));
-  form.txtFld[11].setText(QStringLiteral("9"));
+  form.txtFld[Fld::PcAConstant].setText(QStringLiteral("118"));
+  form.txtFld[Fld::PcAcdConstant].setText(QStringLiteral("9"));
   validate(11);  // an ACD-constant typed by hand is replaced at once
-  EXPECT_EQ(form.txtFld[12].Text(), QStringLiteral("1.22"));
-  EXPECT_EQ(form.txtFld[11].Text(), QStringLiteral("4.97"));
+  EXPECT_EQ(form.txtFld[Fld::PcSurgeonFactor].Text(), QStringLiteral("1.22"));
+  EXPECT_EQ(form.txtFld[Fld::PcAcdConstant].Text(), QStringLiteral("4.97"));
 
-  form.txtFld[12].setText(QStringLiteral("3"));
+  form.txtFld[Fld::PcSurgeonFactor].setText(QStringLiteral("3"));
   validate(12);  // a surgeon factor only recomputes
-  EXPECT_EQ(form.txtFld[12].Text(), QStringLiteral("3"));
+  EXPECT_EQ(form.txtFld[Fld::PcSurgeonFactor].Text(), QStringLiteral("3"));
 }
 
 struct KeyCase {
@@ -127,17 +129,17 @@ TEST_F(PatientEntryTest, K1TakesTwoDigitsAPointAndDecimals) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    form.txtFld[3].setText({});
+    form.txtFld[Fld::K1].setText({});
     type(3, c.typed);
-    EXPECT_EQ(form.txtFld[3].Text(), QString::fromLatin1(c.result));
+    EXPECT_EQ(form.txtFld[Fld::K1].Text(), QString::fromLatin1(c.result));
   }
   // With the two digits selected a digit replaces them.
-  form.txtFld[4].setText(QStringLiteral("43"));
-  form.txtFld[4].SetFocus();
-  form.txtFld[4].setSelStart(0);
-  form.txtFld[4].setSelLength(2);
-  QTest::keyClicks(form.txtFld[4].widget(), QStringLiteral("5"));
-  EXPECT_EQ(form.txtFld[4].Text(), QStringLiteral("5"));
+  form.txtFld[Fld::K2].setText(QStringLiteral("43"));
+  form.txtFld[Fld::K2].SetFocus();
+  form.txtFld[Fld::K2].setSelStart(0);
+  form.txtFld[Fld::K2].setSelLength(2);
+  QTest::keyClicks(form.txtFld[Fld::K2].widget(), QStringLiteral("5"));
+  EXPECT_EQ(form.txtFld[Fld::K2].Text(), QStringLiteral("5"));
 }
 
 TEST_F(PatientEntryTest, TheMarkerFollowsTheLensConstantTyped) {
@@ -164,7 +166,7 @@ class EyeSwitchTest : public PatientEntryTest {
   void SetUp() override {
     PatientEntryTest::SetUp();
     for (int i : {3, 4, 6, 10, 11, 12, 13, 14, 15}) form.txtFld[i].setText(QStringLiteral("7"));
-    form.txtFld[0].setText(QStringLiteral("Jane"));
+    form.txtFld[Fld::Name].setText(QStringLiteral("Jane"));
     form.txtALX.setText(QStringLiteral("23.22"));
     selectEyeType("Normal");
     for (int row = 1; row <= 12; ++row)
@@ -185,10 +187,10 @@ TEST_F(EyeSwitchTest, CancelChangesNothing) {
   EXPECT_EQ(messages.shown[0].buttons, MsgBoxStyle::vbOKCancel);
   EXPECT_EQ(messages.shown[0].title, QStringLiteral("Vantaro Tessel2E"));
   EXPECT_EQ(form.cmdEye.Caption(), caption);
-  EXPECT_EQ(form.txtFld[3].Text(), QStringLiteral("7"));
+  EXPECT_EQ(form.txtFld[Fld::K1].Text(), QStringLiteral("7"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.22"));
-  EXPECT_EQ(form.cmbFld[2].Text(), QStringLiteral("Normal"));
-  EXPECT_EQ(form.fgBR.TextMatrix(4, 4), QStringLiteral("4.4"));
+  EXPECT_EQ(form.cmbFld[Cmb::EyeType].Text(), QStringLiteral("Normal"));
+  EXPECT_EQ(form.fgBR.TextMatrix(4, ReadingGrid::colAL), QStringLiteral("4.4"));
 }
 
 TEST_F(EyeSwitchTest, OkEmptiesTheEyeAndGoesToTheOtherSide) {
@@ -198,17 +200,18 @@ TEST_F(EyeSwitchTest, OkEmptiesTheEyeAndGoesToTheOtherSide) {
   EXPECT_EQ(form.cmdEye.Caption(), QStringLiteral("&Left(OS)"));
 
   for (int i : {3, 4, 6, 10, 11, 12, 13, 14, 15}) EXPECT_EQ(form.txtFld[i].Text(), QString()) << i;
-  EXPECT_EQ(form.txtFld[0].Text(), QStringLiteral("Jane"));
+  EXPECT_EQ(form.txtFld[Fld::Name].Text(), QStringLiteral("Jane"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("0.00"));
-  EXPECT_EQ(form.cmbFld[2].Text(), QStringLiteral("Dense Cat"));
-  EXPECT_EQ(form.txtFld[8].Text(), QStringLiteral("1619"));
-  EXPECT_EQ(form.cmbFld[5].Text(), QStringLiteral("REGRESSION EMM/AMMETROPIA"));
+  EXPECT_EQ(form.cmbFld[Cmb::EyeType].Text(), QStringLiteral("Dense Cat"));
+  EXPECT_EQ(form.txtFld[Fld::LensVelocity].Text(), QStringLiteral("1619"));
+  EXPECT_EQ(form.cmbFld[Cmb::Formula].Text(), QStringLiteral("REGRESSION EMM/AMMETROPIA"));
   for (int row = 1; row <= 10; ++row) {
     for (int col = 1; col <= 4; ++col) EXPECT_EQ(form.fgBR.TextMatrix(row, col), QString());
     EXPECT_EQ(form.fgBR.TextMatrix(row, 5), QStringLiteral("%1.5").arg(row));
   }
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("11.4"));  // until the next calculation
-  EXPECT_EQ(form.fgBR.TextMatrix(12, 1), QStringLiteral("12.1"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL),
+            QStringLiteral("11.4"));  // until the next calculation
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowSD, ReadingGrid::colACD), QStringLiteral("12.1"));
 
   form.cmdEye_Click();  // from the left eye back to the right
   EXPECT_EQ(form.cmdEye.Caption(), QStringLiteral("&Right(OD)"));
@@ -217,13 +220,13 @@ TEST_F(EyeSwitchTest, OkEmptiesTheEyeAndGoesToTheOtherSide) {
 
 TEST_F(PatientEntryTest, ChangingKDuringAScanStopsIt) {
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
-  form.txtFld[4].setText(QStringLiteral("44"));
+  form.txtFld[Fld::K2].setText(QStringLiteral("44"));
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
 
   // Other fields, and K1 while stopped, leave the scan button alone.
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
-  form.txtFld[6].setText(QStringLiteral("1"));
-  form.txtFld[4].setText(QStringLiteral("44"));  // the text it holds: no change
+  form.txtFld[Fld::DR].setText(QStringLiteral("1"));
+  form.txtFld[Fld::K2].setText(QStringLiteral("44"));  // the text it holds: no change
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
 }
 
@@ -232,21 +235,21 @@ TEST(PatientEntryEdition11, ChangingKDuringAScanGoesOn) {
   ScriptedMessages messages;
   frmPatn form(profiles::VantaroTessel, tempDir.path());
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
-  form.txtFld[3].setText(QStringLiteral("7.5"));
+  form.txtFld[Fld::K1].setText(QStringLiteral("7.5"));
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
 }
 
 TEST_F(PatientEntryTest, FocusSelectsTheWholeTextAndLeavingChecksIt) {
   form.widget()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
-  form.txtFld[6].setText(QStringLiteral("12.5"));
-  form.txtFld[6].SetFocus();
+  form.txtFld[Fld::DR].setText(QStringLiteral("12.5"));
+  form.txtFld[Fld::DR].SetFocus();
   QApplication::processEvents();
-  EXPECT_EQ(form.txtFld[6].SelLength(), 4);
+  EXPECT_EQ(form.txtFld[Fld::DR].SelLength(), 4);
 
-  form.txtFld[3].SetFocus();  // leaving the desired refraction checks it
+  form.txtFld[Fld::K1].SetFocus();  // leaving the desired refraction checks it
   QApplication::processEvents();
-  EXPECT_EQ(form.txtFld[6].Text(), QStringLiteral("0.00"));
+  EXPECT_EQ(form.txtFld[Fld::DR].Text(), QStringLiteral("0.00"));
   EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -6,11 +6,6 @@ namespace {
 
 const QString kOwner = QStringLiteral("frmPatn");
 constexpr int kKeyDelete = 46;
-constexpr int kColAL = 4;
-constexpr int kColData = 5;
-constexpr int kLastReadingRow = 10;
-
-bool isReadingRow(int row) { return row >= 1 && row <= kLastReadingRow; }
 
 // Keys the cell editor takes in the distance columns. A cell whose stored text is 5 characters
 // long is full; a minus sign only goes into a text without a point.
@@ -27,10 +22,11 @@ bool editKeyAccepted(const QString& storedText, int key) {
 void frmPatn::fgBR_KeyDown(int& KeyCode, int) {
   if (KeyCode != kKeyDelete) return;
   const int row = fgBR.Row();
-  if (!isReadingRow(row)) return;
+  if (!ReadingGrid::isReadingRow(row)) return;
 
-  for (int col = 1; col <= kColData; ++col) fgBR.setTextMatrix(row, col, {});
-  lbl[4].setCaption({});
+  for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
+    fgBR.setTextMatrix(row, col, {});
+  lbl[Lbl::AL].setCaption({});
   txtALX.setText({});
   nHits = 0;
   CalcAvgSD();
@@ -59,13 +55,14 @@ void frmPatn::fgBR_KeyPress(int&) {}
 void frmPatn::fgBR_AfterRowColChange(int, int, int NewRow, int) {
   ErrorReport report(kOwner, QStringLiteral("fgBR_AfterRowColChange"));
   const int row = NewRow;
-  if (row == fgBR.Rows() - 1) return;  // SD
-  report.step([&] { lbl[4].setCaption(fgBR.TextMatrix(row, kColAL)); });
-  report.step([&] { txtALX.setText(fgBR.TextMatrix(row, kColAL)); });
+  if (row == ReadingGrid::rowSD) return;
+  report.step([&] { lbl[Lbl::AL].setCaption(fgBR.TextMatrix(row, ReadingGrid::colAL)); });
+  report.step([&] { txtALX.setText(fgBR.TextMatrix(row, ReadingGrid::colAL)); });
   report.step([&] { CalcAvgSD(); });
   // The calculation leaves the average there; the selected reading is the one to use.
-  report.step([&] { txtALX.setText(fgBR.TextMatrix(row, kColAL)); });
-  if (isReadingRow(row) && !fgBR.TextMatrix(row, kColData).trimmed().isEmpty()) {
+  report.step([&] { txtALX.setText(fgBR.TextMatrix(row, ReadingGrid::colAL)); });
+  if (ReadingGrid::isReadingRow(row) &&
+      !fgBR.TextMatrix(row, ReadingGrid::colData).trimmed().isEmpty()) {
     report.step([&] { disp_chart1(short(row)); });
   }
 }
@@ -73,7 +70,7 @@ void frmPatn::fgBR_AfterRowColChange(int, int, int NewRow, int) {
 void frmPatn::fgBR_BeforeEdit(int Row, int Col, bool& Cancel) {
   ErrorReport report(kOwner, QStringLiteral("fgBR_BeforeEdit"));
   report.step([&] {
-    if (Col == 0 || Row > kLastReadingRow) Cancel = true;
+    if (Col == 0 || Row > ReadingGrid::rowLastReading) Cancel = true;
   });
 }
 
@@ -88,5 +85,5 @@ void frmPatn::fgBR_KeyPressEdit(int Row, int Col, int& KeyAscii) {
 void frmPatn::fgBR_AfterEdit(int Row, int) {
   ErrorReport report(kOwner, QStringLiteral("fgBR_AfterEdit"));
   report.step([&] { CalcAvgSD(); });
-  report.step([&] { txtALX.setText(fgBR.TextMatrix(Row, kColAL)); });
+  report.step([&] { txtALX.setText(fgBR.TextMatrix(Row, ReadingGrid::colAL)); });
 }

@@ -39,7 +39,7 @@ class ReadingsGridTest : public ::testing::Test {
         form.fgBR.setTextMatrix(row, col, QStringLiteral("%1.%2").arg(row).arg(col));
       form.fgBR.setTextMatrix(row, 5, QStringLiteral("1,2,3"));
     }
-    form.fgBR.setTextMatrix(11, 4, QStringLiteral("23.30"));
+    form.fgBR.setTextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL, QStringLiteral("23.30"));
     form.nReading = 10;
     form.nHits = 7;
     messages.shown.clear();
@@ -64,7 +64,7 @@ TEST_F(ReadingsGridTest, DeleteEmptiesTheRowAndResumesTheStream) {
   for (int col = 1; col <= 5; ++col) EXPECT_EQ(form.fgBR.TextMatrix(4, col), QString()) << col;
   expectRowKept(3);
   expectRowKept(5);
-  EXPECT_EQ(form.lbl[4].Caption(), QString());
+  EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QString());
   EXPECT_EQ(form.txtALX.Text(), QString());
   EXPECT_EQ(form.nHits, 0);
   EXPECT_EQ(form.nMeasureRow, 4);
@@ -150,7 +150,7 @@ TEST(ReadingsGridPty, DeleteSendsTheStartByteOnARealLine) {
   {
     frmPatn form(profiles::VantaroTessel2E, tempDir.path());
     form.MSComm.setProgramFolder(tempDir.path());
-    form.fgBR.setTextMatrix(2, 4, QStringLiteral("23.22"));
+    form.fgBR.setTextMatrix(2, ReadingGrid::colAL, QStringLiteral("23.22"));
     form.fgBR.setRow(2);
     int key = 46;
     form.fgBR_KeyDown(key, 0);
@@ -170,18 +170,18 @@ TEST(ReadingsGridPty, DeleteSendsTheStartByteOnARealLine) {
 }
 
 TEST_F(ReadingsGridTest, SelectingARowUsesItsAxialLength) {
-  form.lbl[4].setCaption(QStringLiteral("kept"));
+  form.lbl[Lbl::AL].setCaption(QStringLiteral("kept"));
   form.txtALX.setText(QStringLiteral("kept"));
   form.fgBR_AfterRowColChange(1, 1, 12, 1);  // SD
-  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("kept"));
+  EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QStringLiteral("kept"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("kept"));
 
   form.fgBR_AfterRowColChange(1, 1, 11, 1);  // AVG
-  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("23.30"));
+  EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QStringLiteral("23.30"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.30"));
 
   form.fgBR_AfterRowColChange(11, 1, 7, 2);
-  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("7.4"));
+  EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QStringLiteral("7.4"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("7.4"));
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -191,18 +191,18 @@ TEST_F(ReadingsGridTest, SelectingARowUsesItsAxialLength) {
 TEST_F(ReadingsGridTest, TheCalculationWorksWithTheSelectedReading) {
   form.bCommStarted = true;
   for (int row = 1; row <= 10; ++row) form.fgBR.setTextMatrix(row, 4, QString());
-  form.fgBR.setTextMatrix(1, 4, QStringLiteral("23.10"));
-  form.fgBR.setTextMatrix(2, 4, QStringLiteral("23.50"));
-  form.fgBR.setTextMatrix(3, 4, QStringLiteral("23.30"));
+  form.fgBR.setTextMatrix(1, ReadingGrid::colAL, QStringLiteral("23.10"));
+  form.fgBR.setTextMatrix(2, ReadingGrid::colAL, QStringLiteral("23.50"));
+  form.fgBR.setTextMatrix(3, ReadingGrid::colAL, QStringLiteral("23.30"));
 
   form.fgBR_AfterRowColChange(1, 1, 2, 1);
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("23.30"));
-  EXPECT_EQ(form.lbl[4].Caption(), QStringLiteral("23.50"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), QStringLiteral("23.30"));
+  EXPECT_EQ(form.lbl[Lbl::AL].Caption(), QStringLiteral("23.50"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.50"));
 
-  form.fgBR.setTextMatrix(3, 4, QStringLiteral("23.9"));
+  form.fgBR.setTextMatrix(3, ReadingGrid::colAL, QStringLiteral("23.9"));
   form.fgBR_AfterEdit(3, 4);
-  EXPECT_EQ(form.fgBR.TextMatrix(11, 4), QStringLiteral("23.50"));
+  EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), QStringLiteral("23.50"));
   EXPECT_EQ(form.txtALX.Text(), QStringLiteral("23.90"));
 }
 
@@ -210,11 +210,11 @@ TEST_F(ReadingsGridTest, SelectingAReadingShowsItsStoredWaveform) {
   form.disp_chart();
   const QImage live = form.Picture1.image();
 
-  form.fgBR.setTextMatrix(3, 5, QStringLiteral(" "));
+  form.fgBR.setTextMatrix(3, ReadingGrid::colData, QStringLiteral(" "));
   form.fgBR_AfterRowColChange(1, 1, 3, 1);
   EXPECT_EQ(form.Picture1.image(), live);  // no stored waveform: the graph stays
 
-  form.fgBR.setTextMatrix(3, 5, QStringLiteral("12,300,7"));
+  form.fgBR.setTextMatrix(3, ReadingGrid::colData, QStringLiteral("12,300,7"));
   form.fgBR_AfterRowColChange(1, 1, 3, 1);
   EXPECT_NE(form.Picture1.image(), live);
 }
@@ -250,9 +250,9 @@ TEST_F(ReadingsGridTest, TheCellEditorFiltersKeysOfTheDistanceColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "col " << c.col << " '" << c.stored << "' " << c.key);
     form.fgBR.setTextMatrix(2, c.col, QString::fromLatin1(c.stored));
-    int key = c.key;
+    int key = static_cast<unsigned char>(c.key);
     form.fgBR_KeyPressEdit(2, c.col, key);
-    EXPECT_EQ(key, c.accepted ? int(c.key) : 0);
+    EXPECT_EQ(key, c.accepted ? static_cast<unsigned char>(c.key) : 0);
   }
 }
 

@@ -74,8 +74,8 @@ void frmPatn::cmdSave_Click() {
     udtCommSett.sAddress = withCrLf(txtAddress.Text());
     udtCommSett.sDrName = txtDrName.Text();
     if (m_profile.bSaveAConstants) {
-      udtCommSett.sAConstPC = txtFld[10].Text();
-      udtCommSett.sAConstAC = txtFld[15].Text();
+      udtCommSett.sAConstPC = txtFld[Fld::PcAConstant].Text();
+      udtCommSett.sAConstAC = txtFld[Fld::AcAConstant].Text();
     }
   });
   report.step([&] {

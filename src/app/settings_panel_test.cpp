@@ -50,8 +50,8 @@ TEST_F(SettingsPanelTest, SaveWritesTheRecordAndRefreshReadsItBack) {
   form->txtHosp_Name.setText(longName);
   form->txtAddress.setText("12 Lake View\r\nNorth Town");
   form->txtDrName.setText("  Dr. Sen  ");
-  form->txtFld[10].setText("118.4");
-  form->txtFld[15].setText("115.3");
+  form->txtFld[Fld::PcAConstant].setText("118.4");
+  form->txtFld[Fld::AcAConstant].setText("115.3");
   form->cmdSave.click();
 
   EXPECT_TRUE(messages.shown.empty());
@@ -73,7 +73,7 @@ TEST_F(SettingsPanelTest, SaveWritesTheRecordAndRefreshReadsItBack) {
   // Refresh reads it back, blanks at either end removed.
   form->cmbPort.setText("1");
   form->txtHosp_Name.setText("");
-  form->txtFld[10].setText("");
+  form->txtFld[Fld::PcAConstant].setText("");
   form->cmdClear_Click();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(form->cmbPort.Text(), "7");
@@ -85,8 +85,8 @@ TEST_F(SettingsPanelTest, SaveWritesTheRecordAndRefreshReadsItBack) {
   EXPECT_EQ(form->txtHosp_Name.Text(), longName.left(254));
   EXPECT_EQ(form->txtAddress.Text(), "12 Lake View\r\nNorth Town");
   EXPECT_EQ(form->txtDrName.Text(), "Dr. Sen");
-  EXPECT_EQ(form->txtFld[10].Text(), "118.4");
-  EXPECT_EQ(form->txtFld[15].Text(), "115.3");
+  EXPECT_EQ(form->txtFld[Fld::PcAConstant].Text(), "118.4");
+  EXPECT_EQ(form->txtFld[Fld::AcAConstant].Text(), "115.3");
 
   // A new window (the next start) sees the same.
   auto next = openWindow();
@@ -190,9 +190,9 @@ TEST_F(SettingsPanelTest, EditionOneKeepsTheAConstantsOfATwoEditionFile) {
   auto form = openWindow(profiles::VantaroTessel);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(form->cmbPort.Text(), "5");
-  EXPECT_TRUE(form->txtFld[10].Text().isEmpty());
+  EXPECT_TRUE(form->txtFld[Fld::PcAConstant].Text().isEmpty());
   form->cmbPort.setText("6");
-  form->txtFld[10].setText("117.0");
+  form->txtFld[Fld::PcAConstant].setText("117.0");
   form->cmdSave_Click();
   const QByteArray file = readSettings();
   ASSERT_EQ(file.size(), 818);
@@ -203,7 +203,7 @@ TEST_F(SettingsPanelTest, EditionOneKeepsTheAConstantsOfATwoEditionFile) {
 
 TEST_F(SettingsPanelTest, EditionOneWrites808Bytes) {
   auto form = openWindow(profiles::VantaroTessel);
-  form->txtFld[10].setText("117.0");
+  form->txtFld[Fld::PcAConstant].setText("117.0");
   form->cmdSave_Click();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(readSettings().size(), 808);

@@ -1,7 +1,7 @@
 // Spectacle and contact-lens powers for an eye without a lens.
 #pragma once
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <QString>
 

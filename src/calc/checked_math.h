@@ -1,7 +1,7 @@
 // Arithmetic that fails as the program's runtime does: division by zero, overflow, bad arguments.
 #pragma once
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <QString>
 

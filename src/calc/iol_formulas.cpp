@@ -20,13 +20,13 @@ QString iolFormulaListText(IolFormula formula) {
   return {};
 }
 
-std::optional<IolFormula> iolFormulaToCompute(const QString& listText, HofferQMode hofferQMode,
+std::optional<IolFormula> iolFormulaToCompute(const QString& listText, HofferQRule hofferQ,
                                               bool haigis) {
   for (IolFormula f : {IolFormula::Regression, IolFormula::SrkT, IolFormula::BinkhorstII,
                        IolFormula::Holladay, IolFormula::Haigis, IolFormula::HofferQ}) {
     if (listText != iolFormulaListText(f)) continue;
     if (f == IolFormula::Haigis && !haigis) return std::nullopt;
-    if (f == IolFormula::HofferQ && hofferQMode != HofferQMode::Computed) return std::nullopt;
+    if (f == IolFormula::HofferQ && hofferQ != HofferQRule::Computes) return std::nullopt;
     return f;
   }
   return std::nullopt;

@@ -2,10 +2,9 @@
 // function, with the labels each formula writes.
 #pragma once
 
+#include "base/runtime_error.h"
 #include "calc/lens_constants.h"
 #include "calc/refraction_table.h"
-#include "editions/edition_profile.h"
-#include "platform/forms/runtime_error.h"
 
 #include <QString>
 
@@ -20,10 +19,13 @@ enum class IolFormula { Regression, SrkT, BinkhorstII, Holladay, Haigis, HofferQ
 // The list entry of a formula ("REGRESSION EMM/AMMETROPIA", "SRK/T", ...).
 QString iolFormulaListText(IolFormula formula);
 
+// Whether an edition computes "Hoffer-Q" when it is selected.
+enum class HofferQRule { Computes, ComputesNothing };
+
 // The formula to compute for the trimmed text of the formula list, compared character for
 // character; nothing for any other text, for "Haigis" without `bHaigis`, and for "Hoffer-Q" in an
 // edition where it computes nothing or is not offered.
-std::optional<IolFormula> iolFormulaToCompute(const QString& listText, HofferQMode hofferQMode,
+std::optional<IolFormula> iolFormulaToCompute(const QString& listText, HofferQRule hofferQ,
                                               bool haigis);
 
 // The values of one calculation that both lens frames use.

@@ -1,6 +1,6 @@
 #include "calc/lens_constants.h"
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <gtest/gtest.h>
 

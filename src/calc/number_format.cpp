@@ -64,7 +64,7 @@ QString fixed2(double x, bool grouped, int minIntegerDigits) {
   const Decimal15 d = toDecimal15(x);
   std::string h = hundredths(d);
   const bool negative = d.negative && !h.empty();
-  if (h.size() < static_cast<std::size_t>(minIntegerDigits + 2)) {
+  if (h.size() < static_cast<std::size_t>(minIntegerDigits) + 2) {
     h.insert(0, minIntegerDigits + 2 - h.size(), '0');
   }
   std::string integer = h.substr(0, h.size() - 2);

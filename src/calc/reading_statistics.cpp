@@ -22,7 +22,7 @@ ColumnStatistics columnStatistics(const ReadingValues& cellValues) {
   ColumnStatistics s;
   s.values = cellValues;
   Statements statements;
-  for (int i = 0; i < kReadingRows; ++i) {
+  for (int i = 0; i < ReadingGrid::readingCount; ++i) {
     if (cellValues[i] <= 0) continue;
     const QString text = textWith2Decimals(cellValues[i]);
     s.cells[i] = text;
@@ -31,7 +31,7 @@ ColumnStatistics columnStatistics(const ReadingValues& cellValues) {
     statements.run([&] { s.sum = checkedValue(s.sum + s.values[i]); });
   }
   if (s.sum > 0) s.mean = s.sum / s.n;
-  for (int i = 0; i < kReadingRows; ++i) {
+  for (int i = 0; i < ReadingGrid::readingCount; ++i) {
     if (s.values[i] <= 0) continue;
     statements.run([&] {
       const double deviation = s.values[i] - s.mean;
@@ -56,7 +56,7 @@ ReadingMarks readingMarks(const ReadingValues& axialLengths) {
   ReadingMarks marks;
   double highest = 0;
   double lowest = 0;
-  for (int i = 0; i < kReadingRows; ++i) {
+  for (int i = 0; i < ReadingGrid::readingCount; ++i) {
     const double v = axialLengths[i];
     if (v <= 0) continue;
     if (v > highest) {

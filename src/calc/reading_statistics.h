@@ -1,7 +1,8 @@
 // Average and standard deviation of a readings column, and the high and low axial-length marks.
 #pragma once
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
+#include "base/window_layout.h"
 
 #include <QString>
 
@@ -12,13 +13,12 @@
 namespace calc {
 
 // Reading rows 1 to 10 of the readings grid; index 0 is row 1.
-inline constexpr int kReadingRows = 10;
-using ReadingValues = std::array<double, kReadingRows>;
+using ReadingValues = std::array<double, ReadingGrid::readingCount>;
 
 // The outcome of one column: rewritten reading cells, the AVG and SD cells and the working values.
 struct ColumnStatistics {
   // The new text of each reading cell (its value > 0), or nothing when the cell keeps its text.
-  std::array<std::optional<QString>, kReadingRows> cells;
+  std::array<std::optional<QString>, ReadingGrid::readingCount> cells;
   // The values of the cells after the rewrite (a cell that keeps its text keeps its value).
   ReadingValues values{};
   int n = 0;

@@ -21,7 +21,7 @@ TEST(ReadingStatistics, ThreeReadingsGiveMeanAndSampleDeviation) {
   EXPECT_EQ(s.cells[0], "23.10");
   EXPECT_EQ(s.cells[1], "23.50");
   EXPECT_EQ(s.cells[2], "23.30");
-  for (int i = 3; i < kReadingRows; ++i) EXPECT_FALSE(s.cells[i]) << i;
+  for (int i = 3; i < ReadingGrid::readingCount; ++i) EXPECT_FALSE(s.cells[i]) << i;
   EXPECT_TRUE(s.failures.empty());
 }
 

@@ -33,7 +33,7 @@ TEST(RefractionTable, NineRowsAroundTheRoundedPower) {
   ASSERT_EQ(t.rows.size(), 9u);
   EXPECT_EQ(powerTexts(t), (std::vector<QString>{"19.00", "19.50", "20.00", "20.50", "21.00",
                                                  "21.50", "22.00", "22.50", "23.00"}));
-  EXPECT_EQ(t.rows[rowTarget - 1].refractionText, "0.00");
+  EXPECT_EQ(t.rows[IolGrid::rowTarget - 1].refractionText, "0.00");
   EXPECT_EQ(t.rows[0].refractionText, "2.00");
   EXPECT_EQ(t.rows[8].refractionText, "-2.00");
 }
@@ -47,8 +47,9 @@ TEST(RefractionTable, NegativePowers) {
   EXPECT_EQ(t.centre, -1);
   EXPECT_EQ(t.rows.front().powerText, "-3.00");
   EXPECT_EQ(t.rows.back().powerText, "1.00");
-  EXPECT_EQ(refractionTable(-0.01, [](double) { return 0.0; }).rows[rowTarget - 1].powerText,
-            "0.00");
+  EXPECT_EQ(
+      refractionTable(-0.01, [](double) { return 0.0; }).rows[IolGrid::rowTarget - 1].powerText,
+      "0.00");
 }
 
 TEST(RefractionTable, FailedCellKeepsNoTextAndTheRowsGoOn) {

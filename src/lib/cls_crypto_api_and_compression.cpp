@@ -1,10 +1,10 @@
 // clsCryptoAPIandCompression: properties, the session and password-mode encryption.
 #include "lib/cls_crypto_api_and_compression.h"
 
+#include "base/runtime_error.h"
 #include "lib/crypto_hash_guard.h"
 #include "lib/trailer_file.h"
 #include "platform/crypto/secure_wipe.h"
-#include "platform/forms/runtime_error.h"
 
 using namespace cryptoapi;
 

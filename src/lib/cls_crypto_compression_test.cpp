@@ -9,9 +9,9 @@
 
 #include <functional>
 
+#include "base/runtime_error.h"
 #include "lib/cls_crypto_api_and_compression.h"
 #include "lib/compression_buffer.h"
-#include "platform/forms/runtime_error.h"
 
 namespace {
 

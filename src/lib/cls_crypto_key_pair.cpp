@@ -1,9 +1,9 @@
 // clsCryptoAPIandCompression: key pairs, key-pair encryption, signatures and the provider list.
+#include "base/runtime_error.h"
 #include "lib/cls_crypto_api_and_compression.h"
 #include "lib/crypto_hash_guard.h"
 #include "lib/trailer_file.h"
 #include "platform/forms/message_service.h"
-#include "platform/forms/runtime_error.h"
 
 using namespace cryptoapi;
 

@@ -9,10 +9,10 @@
 
 #include <functional>
 
+#include "base/runtime_error.h"
 #include "lib/cls_crypto_api_and_compression.h"
 #include "platform/crypto/crypto_api.h"
 #include "platform/forms/message_service.h"
-#include "platform/forms/runtime_error.h"
 
 class CryptoClassTest : public ::testing::Test {
  protected:

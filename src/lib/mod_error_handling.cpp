@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace modErrorHandling {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "lib/property_accessor.h"
-#include "platform/forms/runtime_error.h"
 
 namespace {
 
@@ -127,6 +127,7 @@ TEST(PatnMast, EachWriteChangesItsOwnPropertyOnly) {
   PatnMast record;
   const std::vector<Property>& list = properties();
   std::vector<QVariant> expected;
+  expected.reserve(list.size());
   for (const Property& p : list) expected.push_back(p.get(record));
   for (std::size_t i = 0; i < list.size(); ++i) {
     list[i].setDistinct(record, static_cast<int>(i));

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/runtime_error.h"
 #include "lib/whole_file.h"
-#include "platform/forms/runtime_error.h"
 
 namespace {
 

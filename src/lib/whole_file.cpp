@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 void raiseFileError(long number, const QString& source) {
   QString text;

@@ -9,9 +9,9 @@ namespace {
 const QLatin1String kBreak(" <br> ");
 }
 
-QString readingColumnFragment(const std::array<QString, kReportReadingRows>& cells) {
+QString readingColumnFragment(const ReadingCells& cells) {
   QString fragment;
-  for (int i = 0; i < kReportReadingRows; ++i) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) fragment += kBreak;
     fragment += escapeHtml(cells[i]);
   }
@@ -20,18 +20,18 @@ QString readingColumnFragment(const std::array<QString, kReportReadingRows>& cel
 
 QString rowNumberFragment() {
   QString fragment;
-  for (int n = 1; n <= kReportReadingRows; ++n) {
+  for (int n = ReadingGrid::rowFirstReading; n <= ReadingGrid::rowLastReading; ++n) {
     if (n > 1) fragment += kBreak;
     fragment += QString::number(n);
   }
   return fragment;
 }
 
-QString iolColumnFragment(const std::array<QString, kReportIolRows>& cells) {
+QString iolColumnFragment(const IolCells& cells) {
   QString fragment;
-  for (int row = 1; row <= kReportIolRows; ++row) {
-    const QString cell = escapeHtml(cells[row - 1]);
-    if (row == kReportIolTargetRow)
+  for (int row = IolGrid::rowFirst; row <= IolGrid::rowLast; ++row) {
+    const QString cell = escapeHtml(cells[row - IolGrid::rowFirst]);
+    if (row == IolGrid::rowTarget)
       fragment += QLatin1String("</font><font size='2'>") + cell +
                   QLatin1String("</font><font size='1'><br> ");
     else

@@ -14,14 +14,11 @@ bool TemplateReader::atLineEnd() const {
 
 void TemplateReader::skipDelimiter() {
   if (atEnd()) return;
-  if (m_text.at(m_pos) == QLatin1Char(',')) {
-    ++m_pos;
-  } else if (m_text.at(m_pos) == QLatin1Char('\r')) {
-    ++m_pos;
-    if (!atEnd() && m_text.at(m_pos) == QLatin1Char('\n')) ++m_pos;
-  } else if (m_text.at(m_pos) == QLatin1Char('\n')) {
-    ++m_pos;
-  }
+  const QChar c = m_text.at(m_pos);
+  if (c != QLatin1Char(',') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) return;
+  ++m_pos;
+  // CR LF is one line end.
+  if (c == QLatin1Char('\r') && !atEnd() && m_text.at(m_pos) == QLatin1Char('\n')) ++m_pos;
 }
 
 QString TemplateReader::readField() {

@@ -1,8 +1,8 @@
 // The template's text from its bytes, and the report's bytes in the template's encoding.
 #include "report/template_text.h"
 
-#include <QStringDecoder>
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace report {
@@ -29,8 +29,8 @@ QByteArray encodeReport(const QString& report, const QByteArray& encoding) {
     const QStringView c = QStringView(report).mid(i, length);
     QStringEncoder one(encoding.constData());
     const QByteArray bytes = one.encode(c);
-    const bool lacking = one.hasError() || (bytes == "\x1a" && c != u"\x1a") ||
-                         (bytes == "?" && c != u"?");
+    const bool lacking =
+        one.hasError() || (bytes == "\x1a" && c != u"\x1a") || (bytes == "?" && c != u"?");
     out += lacking ? "&#" + QByteArray::number(c.toUcs4().value(0)) + ';' : bytes;
     i += length;
   }

@@ -1,7 +1,7 @@
 // A whole scan: the main window reads ten readings from the probe simulator and stops the unit.
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
-#include "tests/integration/probe_sim_test_support.h"
+#include "probe_sim_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/report/frm_dhtml.h"
 #include "app/report/report_clock.h"
 #include "app/report/report_texts.h"
-#include "calc/refraction_table.h"
+#include "base/window_layout.h"
 #include "platform/forms/message_service.h"
 #include "report/report_files.h"
 #include "report/report_fragments.h"
@@ -22,12 +22,7 @@
 
 namespace {
 
-constexpr int kRowAvg = 11;
-constexpr int kRowSd = 12;
-constexpr int kColAcd = 1;
-constexpr int kColLt = 2;
-constexpr int kColVit = 3;
-constexpr int kColAl = 4;
+using namespace ReadingGrid;
 
 // The fragments built from the grids before the template is read.
 struct ReportFragments {
@@ -36,16 +31,16 @@ struct ReportFragments {
 };
 
 QString readingColumn(const FlexGrid& grid, int col) {
-  std::array<QString, report::kReportReadingRows> cells;
-  for (int row = 1; row <= report::kReportReadingRows; ++row)
-    cells[row - 1] = grid.TextMatrix(row, col);
+  report::ReadingCells cells;
+  for (int row = rowFirstReading; row <= rowLastReading; ++row)
+    cells[row - rowFirstReading] = grid.TextMatrix(row, col);
   return report::readingColumnFragment(cells);
 }
 
 QString iolColumn(const FlexGrid& grid, int col) {
-  std::array<QString, report::kReportIolRows> cells;
-  for (int row = 1; row <= report::kReportIolRows; ++row)
-    cells[row - 1] = grid.TextMatrix(row, col);
+  report::IolCells cells;
+  for (int row = IolGrid::rowFirst; row <= IolGrid::rowLast; ++row)
+    cells[row - IolGrid::rowFirst] = grid.TextMatrix(row, col);
   return report::iolColumnFragment(cells);
 }
 
@@ -65,37 +60,38 @@ ValueTable reportValues(const frmPatn& w, const ReportFragments& f, const QStrin
       {"scompanyName", [&] { return w.txtHosp_Name.Text(); }},
       {"address", [&] { return w.txtAddress.Text(); }},
       {"DocName", [&] { return QStringLiteral("Operator / Doctor Name : ") + w.txtDrName.Text(); }},
-      {"spname", [&] { return w.txtFld[0].Text(); }},
-      {"spid", [&] { return w.txtFld[1].Text(); }},
-      {"splace", [&] { return w.txtFld[19].Text(); }},
-      {"sTel", [&] { return w.txtFld[2].Text(); }},
-      {"sref", [&] { return w.txtFld[18].Text(); }},
+      {"spname", [&] { return w.txtFld[Fld::Name].Text(); }},
+      {"spid", [&] { return w.txtFld[Fld::ID].Text(); }},
+      {"splace", [&] { return w.txtFld[Fld::Place].Text(); }},
+      {"sTel", [&] { return w.txtFld[Fld::Telephone].Text(); }},
+      {"sref", [&] { return w.txtFld[Fld::Reference].Text(); }},
       {"sage",
        [&] {
-         return w.txtFld[17].Text() + QLatin1Char(' ') + withoutAmpersands(w.cmdSex.Caption());
+         return w.txtFld[Fld::Age].Text() + QLatin1Char(' ') +
+                withoutAmpersands(w.cmdSex.Caption());
        }},
-      {"EyeType", [&] { return w.cmbFld[2].Text(); }},
-      {"vit", [&] { return w.txtFld[7].Text(); }},
-      {"Lens", [&] { return w.txtFld[8].Text(); }},
-      {"avg", [&] { return w.txtFld[9].Text(); }},
-      {"sk1", [&] { return w.txtFld[3].Text(); }},
-      {"sk2", [&] { return w.txtFld[4].Text(); }},
-      {"nConst", [&] { return w.txtFld[5].Text(); }},
-      {"sdr", [&] { return w.txtFld[6].Text(); }},
-      {"sFormula", [&] { return w.cmbFld[5].Text(); }},
-      {"dSpower", [&] { return w.lbl[2].Caption(); }},
-      {"dLpower", [&] { return w.lblFld[1].Caption(); }},
-      {"notes", [&] { return w.txtFld[16].Text(); }},
-      {"aconst1", [&] { return w.txtFld[15].Text(); }},
-      {"acdconst1", [&] { return w.txtFld[14].Text(); }},
-      {"sf1", [&] { return w.txtFld[13].Text(); }},
-      {"aconst", [&] { return w.txtFld[10].Text(); }},
-      {"acdconst", [&] { return w.txtFld[11].Text(); }},
-      {"sf", [&] { return w.txtFld[12].Text(); }},
-      {"EmmetropiaIOL", [&] { return w.lbl[8].Caption(); }},
-      {"EmmetropiaIOL1", [&] { return w.lbl[10].Caption(); }},
-      {"Emmetropia_IOL", [&] { return w.lblName[19].Caption(); }},
-      {"Emmetropia_IOL1", [&] { return w.lblName[24].Caption(); }},
+      {"EyeType", [&] { return w.cmbFld[Cmb::EyeType].Text(); }},
+      {"vit", [&] { return w.txtFld[Fld::VitreousVelocity].Text(); }},
+      {"Lens", [&] { return w.txtFld[Fld::LensVelocity].Text(); }},
+      {"avg", [&] { return w.txtFld[Fld::AverageVelocity].Text(); }},
+      {"sk1", [&] { return w.txtFld[Fld::K1].Text(); }},
+      {"sk2", [&] { return w.txtFld[Fld::K2].Text(); }},
+      {"nConst", [&] { return w.txtFld[Fld::AConstant].Text(); }},
+      {"sdr", [&] { return w.txtFld[Fld::DR].Text(); }},
+      {"sFormula", [&] { return w.cmbFld[Cmb::Formula].Text(); }},
+      {"dSpower", [&] { return w.lbl[Lbl::AphakicSpectacle].Caption(); }},
+      {"dLpower", [&] { return w.lblFld[LblFld::AphakicContact].Caption(); }},
+      {"notes", [&] { return w.txtFld[Fld::Notes].Text(); }},
+      {"aconst1", [&] { return w.txtFld[Fld::AcAConstant].Text(); }},
+      {"acdconst1", [&] { return w.txtFld[Fld::AcAcdConstant].Text(); }},
+      {"sf1", [&] { return w.txtFld[Fld::AcSurgeonFactor].Text(); }},
+      {"aconst", [&] { return w.txtFld[Fld::PcAConstant].Text(); }},
+      {"acdconst", [&] { return w.txtFld[Fld::PcAcdConstant].Text(); }},
+      {"sf", [&] { return w.txtFld[Fld::PcSurgeonFactor].Text(); }},
+      {"EmmetropiaIOL", [&] { return w.lbl[Lbl::PcPower].Caption(); }},
+      {"EmmetropiaIOL1", [&] { return w.lbl[Lbl::AcPower].Caption(); }},
+      {"Emmetropia_IOL", [&] { return w.lblName[LblName::PcPowerCaption].Caption(); }},
+      {"Emmetropia_IOL1", [&] { return w.lblName[LblName::AcPowerCaption].Caption(); }},
       {"Eye", [&] { return withoutAmpersands(w.cmdEye.Caption()); }},
       {"ssex", [&] { return withoutAmpersands(w.cmdSex.Caption()); }},
       {"acd1", [&] { return f.acd; }},
@@ -103,14 +99,14 @@ ValueTable reportValues(const frmPatn& w, const ReportFragments& f, const QStrin
       {"vit1", [&] { return f.vit; }},
       {"al1", [&] { return f.al; }},
       {"slno", [&] { return f.slno; }},
-      {"acdavg", [&] { return br.TextMatrix(kRowAvg, kColAcd); }},
-      {"ltavg", [&] { return br.TextMatrix(kRowAvg, kColLt); }},
-      {"vitavg", [&] { return br.TextMatrix(kRowAvg, kColVit); }},
-      {"alavg", [&] { return br.TextMatrix(kRowAvg, kColAl); }},
-      {"acdsd", [&] { return br.TextMatrix(kRowSd, kColAcd); }},
-      {"ltsd", [&] { return br.TextMatrix(kRowSd, kColLt); }},
-      {"vitsd", [&] { return br.TextMatrix(kRowSd, kColVit); }},
-      {"alsd", [&] { return br.TextMatrix(kRowSd, kColAl); }},
+      {"acdavg", [&] { return br.TextMatrix(rowAVG, colACD); }},
+      {"ltavg", [&] { return br.TextMatrix(rowAVG, colLT); }},
+      {"vitavg", [&] { return br.TextMatrix(rowAVG, colVIT); }},
+      {"alavg", [&] { return br.TextMatrix(rowAVG, colAL); }},
+      {"acdsd", [&] { return br.TextMatrix(rowSD, colACD); }},
+      {"ltsd", [&] { return br.TextMatrix(rowSD, colLT); }},
+      {"vitsd", [&] { return br.TextMatrix(rowSD, colVIT); }},
+      {"alsd", [&] { return br.TextMatrix(rowSD, colAL); }},
       {"iol1", [&] { return f.iolAc; }},
       {"Ref1", [&] { return f.refAc; }},
       {"iol2", [&] { return f.iolPc; }},
@@ -140,18 +136,19 @@ std::optional<QString> savePicture(const PictureBox& picture, const QString& pat
 
 void frmPatn::cmdGenerateReport_Click() {
   const QDir folder(m_programFolder);
-  sReportName = report::reportBaseName(txtFld[0].Text(), reportNow().date(), QLocale::system());
+  sReportName =
+      report::reportBaseName(txtFld[Fld::Name].Text(), reportNow().date(), QLocale::system());
 
   ReportFragments f;
-  f.acd = readingColumn(fgBR, kColAcd);
-  f.lt = readingColumn(fgBR, kColLt);
-  f.vit = readingColumn(fgBR, kColVit);
-  f.al = readingColumn(fgBR, kColAl);
+  f.acd = readingColumn(fgBR, colACD);
+  f.lt = readingColumn(fgBR, colLT);
+  f.vit = readingColumn(fgBR, colVIT);
+  f.al = readingColumn(fgBR, colAL);
   f.slno = report::rowNumberFragment();
-  f.iolAc = iolColumn(fgIOL1[1], calc::colIOL);
-  f.refAc = iolColumn(fgIOL1[1], calc::colREF);
-  f.iolPc = iolColumn(fgIOL1[0], calc::colIOL);
-  f.refPc = iolColumn(fgIOL1[0], calc::colREF);
+  f.iolAc = iolColumn(fgIOL1[IolGrid::acIol], IolGrid::colIOL);
+  f.refAc = iolColumn(fgIOL1[IolGrid::acIol], IolGrid::colREF);
+  f.iolPc = iolColumn(fgIOL1[IolGrid::pcIol], IolGrid::colIOL);
+  f.refPc = iolColumn(fgIOL1[IolGrid::pcIol], IolGrid::colREF);
 
   const QString sGraphFile = report::graphFileName(reportNow());
   const QString graphPath = folder.filePath(sGraphFile);

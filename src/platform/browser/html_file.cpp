@@ -1,7 +1,7 @@
 // Reading HTML files from disk for the browser and editing views, with their pictures.
 #include "platform/browser/html_file.h"
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

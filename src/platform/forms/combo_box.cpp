@@ -1,7 +1,7 @@
 #include "platform/forms/combo_box.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/event_errors.h"
-#include "platform/forms/runtime_error.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The common base of all controls: geometry in twips, visibility, enabled state, fonts, colours.
 #pragma once
 
+#include "base/ole_color.h"
+#include "base/runtime_error.h"
 #include "platform/forms/font_attributes.h"
-#include "platform/forms/ole_color.h"
-#include "platform/forms/runtime_error.h"
 
 #include <QPointer>
 #include <QRect>

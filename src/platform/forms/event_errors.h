@@ -1,7 +1,7 @@
 // Errors that escape an event handler run by the event loop.
 #pragma once
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <exception>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "platform/forms/send_keys.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/event_router.h"
-#include "platform/forms/runtime_error.h"
 
 #include <QApplication>
 #include <QHash>

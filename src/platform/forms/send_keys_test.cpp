@@ -1,7 +1,7 @@
 #include "platform/forms/send_keys.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/forms_test_support.h"
-#include "platform/forms/runtime_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "platform/grid/flex_grid.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/event_errors.h"
 #include "platform/forms/key_codes.h"
-#include "platform/forms/runtime_error.h"
+#include "platform/forms/system_colors.h"
 #include "platform/forms/twips.h"
 
 #include <QHeaderView>

@@ -1,7 +1,8 @@
 #include "platform/grid/flex_grid.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/event_errors.h"
-#include "platform/forms/runtime_error.h"
+#include "platform/forms/system_colors.h"
 
 #include <gtest/gtest.h>
 

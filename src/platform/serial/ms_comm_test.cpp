@@ -1,6 +1,6 @@
 #include "platform/serial/ms_comm.h"
 
-#include "platform/forms/runtime_error.h"
+#include "base/runtime_error.h"
 #include "platform/serial/memory_serial_device.h"
 
 #include <gtest/gtest.h>

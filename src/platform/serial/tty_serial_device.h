@@ -3,6 +3,9 @@
 
 #include "platform/serial/serial_device.h"
 
+// The output line rate in baud that the tty behind fd is set to; 0 when it cannot be told.
+int ttyBaudRate(int fd);
+
 // A tty opened non-blocking and set up with termios. Reads take what the driver holds at the
 // moment of the call; a hung-up line (pty master closed, adapter unplugged) reads as Vanished.
 // The device is locked exclusively (TIOCEXCL and flock), so a second user finds it busy.

@@ -1,0 +1,205 @@
+// Tests of the receive timer: what one tick makes of the bytes the probe has sent.
+#include "app/acquisition/acquisition_test_support.h"
+#include "app/error_report.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+using acqtest::FrameBytes;
+using acqtest::WindowOnMemoryLine;
+
+class ReceiveTimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setAppTitle(w.form->profile().sAppTitle);
+    w.start();
+  }
+  frmPatn& form() { return *w.form; }
+  WindowOnMemoryLine w;
+};
+
+TEST_F(ReceiveTimerTest, EachFrameOfAChunkIsStoredAndDrawnInOrder) {
+  form().bytScan[500] = 7;
+  const QByteArray first = FrameBytes().set(0, 11).set(499, 12).status(0);
+  const QByteArray second = FrameBytes().set(0, 21).set(499, 22).status(5);
+  w.receive(first + second);
+
+  EXPECT_EQ(form().lblMsg.Caption().count(QStringLiteral(", ETX Found ")), 2);
+  EXPECT_EQ(form().lblMsg.Caption().count(QStringLiteral(", Started @ : ")), 2);
+  EXPECT_EQ(form().lblMsg.Caption().count(QStringLiteral(", Ended @ : ")), 2);
+  EXPECT_TRUE(
+      form().lblMsg.Caption().startsWith(QStringLiteral("Length = 1024, ETX Found , Started @ : ")))
+      << form().lblMsg.Caption().toStdString();
+  EXPECT_EQ(form().bytScan[0], 21);
+  EXPECT_EQ(form().bytScan[499], 22);
+  EXPECT_EQ(form().bytScan[500], 7);  // never written by the receiver
+  // The first frame's status 0 holds the flag for the rest of the tick.
+  EXPECT_TRUE(form().bFS);
+  EXPECT_TRUE(form().lblFS.Visible());
+  EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Read"));
+  EXPECT_EQ(form().lblStatus.ForeColor(), OleColors::kGreen);
+  EXPECT_EQ(w.reportCount(), 0);
+
+  // The next tick with data clears the flag before its frames.
+  w.receive(FrameBytes().status(9));
+  EXPECT_FALSE(form().bFS);
+  EXPECT_FALSE(form().lblFS.Visible());
+}
+
+TEST_F(ReceiveTimerTest, AShortChunkOrAPartialFrameStoresNothing) {
+  form().bFS = true;
+  form().bytScan[0] = 42;
+  w.receive(QByteArray(499, 'x'));
+  EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Read"));
+  EXPECT_FALSE(form().bFS);
+  EXPECT_EQ(form().lblMsg.Caption(), QStringLiteral("Length = 499"));
+  EXPECT_EQ(form().bytScan[0], 42);
+
+  // A frame cut in two by the tick is lost; its second half does not complete it.
+  const QByteArray frame = FrameBytes().set(0, 9);
+  w.receive(frame.left(300));
+  w.receive(frame.mid(300));
+  EXPECT_EQ(form().bytScan[0], 42);
+  EXPECT_EQ(form().lblMsg.Caption().count(QStringLiteral("ETX Found")), 0);
+}
+
+TEST_F(ReceiveTimerTest, ABlankChunkChangesNothing) {
+  form().bFS = true;
+  w.receive(QByteArray("    "));
+  EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Send"));
+  EXPECT_TRUE(form().bFS);
+  EXPECT_EQ(form().txtRecieve.Text(), QString());
+}
+
+// A chunk that begins with the tail of a frame: the 2.0 editions drop it whole.
+TEST(ReceiveTimerEditions, AChunkWithAnEarlyEtxYieldsFramesOnlyInEdition11) {
+  for (const EditionProfile* profile : {&profiles::VantaroTessel2E, &profiles::VantaroTessel}) {
+    SCOPED_TRACE(profile->sDeliverable.toStdString());
+    WindowOnMemoryLine w(*profile);
+    w.start();
+    w.form->bytScan[0] = 42;
+    w.receive(QByteArray(299, 'x') + acqtest::kEtx + FrameBytes().set(0, 9).bytes());
+    EXPECT_EQ(w.form->bytScan[0], profile->bEarlyEtxCut ? 42 : 9);
+    EXPECT_EQ(w.form->lblStatus.Caption(), QStringLiteral("COMM Read"));
+    EXPECT_EQ(w.reportCount(), 0);
+  }
+}
+
+TEST(ReceiveTimerEditions, OnlyTheEditionsWithDiagnosticsWriteTheMessageLabel) {
+  for (const EditionProfile* profile : {&profiles::VantaroTessel2E, &profiles::VantaroTessel}) {
+    SCOPED_TRACE(profile->sDeliverable.toStdString());
+    WindowOnMemoryLine w(*profile);
+    w.start();
+    const QString before = w.form->lblMsg.Caption();
+    w.receive(FrameBytes().set(0, 9));
+    ASSERT_EQ(w.form->bytScan[0], 9);
+    if (profile->bDiagnostics)
+      EXPECT_TRUE(w.form->lblMsg.Caption().startsWith(QStringLiteral("Length = 512, ETX Found ")));
+    else
+      EXPECT_EQ(w.form->lblMsg.Caption(), before);
+    EXPECT_FALSE(w.form->lblMsg.Visible());
+  }
+}
+
+TEST_F(ReceiveTimerTest, AStoppedTickClosesTheLink) {
+  form().txtRecieve.setText(QStringLiteral("log"));
+  form().cmdStartComm.setCaption(QStringLiteral("&Start Scan"));
+  w.receive(FrameBytes().set(0, 9));
+  EXPECT_FALSE(form().MSComm.PortOpen());
+  EXPECT_FALSE(form().tmrMain.Enabled());
+  EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Close"));
+  EXPECT_EQ(form().lblStatus.ForeColor(), OleColors::kRed);
+  EXPECT_EQ(form().txtRecieve.Text(), QString());
+  EXPECT_NE(form().bytScan[0], 9);
+  EXPECT_TRUE(w.line->takeWritten().isEmpty());  // no stop command from the tick
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
+TEST_F(ReceiveTimerTest, TheReceiveLogKeepsOnlyTheLatestChunks) {
+  form().cmdContOnOff.click();  // single reading: the scan never stops by itself
+  w.receive(QByteArray(600, 'a'));
+  w.receive(QByteArray(600, 'b'));
+  EXPECT_EQ(form().txtRecieve.Text(),
+            QByteArray(600, 'a') + "\r\n" + QByteArray(600, 'b') + "\r\n");
+
+  const QByteArray frame = FrameBytes::withEchoes({40, 120, 300}).set(510, 'z');
+  for (int tick = 0; tick < 200; ++tick) w.receive(frame);
+  const QString log = form().txtRecieve.Text();
+  EXPECT_LE(log.size(), 64 * 1024);
+  EXPECT_GE(log.size(), 64 * 1024 - 2);  // a line break is never split
+  EXPECT_TRUE(log.endsWith(QStringLiteral("z\x03\r\n")));
+  EXPECT_EQ(w.reportCount(), 0);
+
+  form().cmdStartComm.click();  // Stop empties it
+  EXPECT_EQ(form().txtRecieve.Text(), QString());
+}
+
+// Answers every box after letting the event loop run, as an operator who reads it does.
+class SlowOperator : public ScriptedMessages {
+ public:
+  int show(const MessageRequest& request) override {
+    const int answer = ScriptedMessages::show(request);
+    QTest::qWait(150);
+    return answer;
+  }
+};
+
+// An unplugged probe: one report, then the link is stopped so that the operator can start again.
+TEST(ReceiveTimerUnplugged, OneReportThenTheLinkIsStopped) {
+  for (const EditionProfile* profile : {&profiles::VantaroTessel2E, &profiles::VantaroTessel}) {
+    SCOPED_TRACE(profile->sDeliverable.toStdString());
+    WindowOnMemoryLine w(*profile);
+    setAppTitle(profile->sAppTitle);
+    w.start();
+    SlowOperator operatorAtTheBox;
+    w.line->vanish();
+    // The real timer ticks until the lost port stops the link; its box holds the ticks meanwhile.
+    frmPatn& f = *w.form;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.tmrMain.Enabled(); }, 10000));
+
+    ASSERT_EQ(operatorAtTheBox.shown.size(), 1u);
+    const QString where = QStringLiteral("in %1.frmPatn.tmrMain_Timer at line %2")
+                              .arg(profile->sAppTitle)
+                              .arg(profile->bReceiveLineNumbers ? 30 : 0);
+    EXPECT_TRUE(operatorAtTheBox.shown[0].text.endsWith(where))
+        << operatorAtTheBox.shown[0].text.toStdString();
+    EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+    EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Close"));
+    EXPECT_EQ(f.lblStatus.ForeColor(), OleColors::kRed);
+    EXPECT_FALSE(f.tmrMain.Enabled());
+    EXPECT_FALSE(f.MSComm.PortOpen());
+    EXPECT_FALSE(f.bScanOn);
+
+    // Plugged back in, Start opens it again.
+    w.line->present = true;
+    w.start();
+    w.receive(FrameBytes().set(0, 9));
+    EXPECT_EQ(f.bytScan[0], 9);
+    EXPECT_EQ(operatorAtTheBox.shown.size(), 1u);
+  }
+}
+
+// A de-freeze whose reopen fails leaves the scan running on a closed port: the next tick reports
+// that once and stops the link, instead of a report every 10 ms.
+TEST_F(ReceiveTimerTest, AScanLeftOnAClosedPortIsStoppedAfterOneReport) {
+  w.line->openFails = true;
+  form().cmdFREEZEDE.click();  // de-freeze right after Start: the reopen fails
+  ASSERT_EQ(w.reportCount(), 1);
+  EXPECT_EQ(w.messages.shown[0].title, QStringLiteral("Hardware Failure"));
+  ASSERT_FALSE(form().MSComm.PortOpen());
+  ASSERT_TRUE(form().tmrMain.Enabled());
+
+  form().tmrMain.fire();
+  form().tmrMain.fire();
+  ASSERT_EQ(w.reportCount(), 2);
+  EXPECT_TRUE(w.messages.shown[1].text.endsWith(
+      QStringLiteral("in Vantaro Tessel2E.frmPatn.tmrMain_Timer at line 30")));
+  EXPECT_EQ(form().cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_FALSE(form().tmrMain.Enabled());
+  EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Close"));
+}
+
+}  // namespace
