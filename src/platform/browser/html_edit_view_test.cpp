@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -87,6 +88,26 @@ TEST_F(HtmlEditViewTest, LoadingAnotherDocumentForgetsTheEdit) {
   view.SaveDocument(path("copy.htm"));
   EXPECT_EQ(read("copy.htm"), "<p>other</p>\r\n");
   EXPECT_EQ(view.CurrentDocumentPath(), path("other.html"));
+}
+
+TEST_F(HtmlEditViewTest, LoadingAgainReadsThePictureFromDiskAgain) {
+  const auto writePicture = [&](QColor colour) {
+    QImage image(30, 20, QImage::Format_RGB888);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path("Graph0101240000.bmp"), "BMP"));
+  };
+  const auto shown = [&] {
+    const QImage image = view.document()
+                             ->resource(QTextDocument::ImageResource, QUrl("Graph0101240000.bmp"))
+                             .value<QImage>();
+    return image.isNull() ? QColor() : image.pixelColor(0, 0);
+  };
+  writePicture(Qt::red);
+  view.LoadDocument(path("report.html"));
+  EXPECT_EQ(shown(), QColor(Qt::red));
+  writePicture(Qt::blue);
+  view.LoadDocument(path("report.html"));
+  EXPECT_EQ(shown(), QColor(Qt::blue));
 }
 
 TEST_F(HtmlEditViewTest, UnreadableFileRaisesAnErrorNamingItAndKeepsTheDocument) {
