@@ -27,6 +27,9 @@ set(VT_ALLOWED_app
 # acquisition core (the poll response's CRC) and the tty speed table.
 set(VT_ALLOWED_probe_sim_core acquisition platform_serial ${VT_QT_CORE} util)
 
+# Fixtures shared by tests (tests/support); only tests link them.
+set(VT_ALLOWED_test_support ${VT_QT_CORE})
+
 # Checks every library made with vt_add_module against the table above.
 function(vt_check_layers)
   get_property(modules GLOBAL PROPERTY VT_MODULES)

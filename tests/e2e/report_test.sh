@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# The operator's road on the real program: on a virtual X server, with the probe simulator on
-# COM1, Start Scan (Alt+S) until the unit stops after ten readings, then Generate Report/Save
-# (Alt+G). Checks the report file (every key filled, CR LF lines), the graph picture (335 x 218
-# pixels), the viewer window "Print ?" and that no message box came up. The program runs from a
-# copy in a temporary folder, so it writes nothing into the build tree.
+# The operator's road on the real program, on the X server of $DISPLAY (run it under with_xvfb.sh
+# for a server of its own), with the probe simulator on COM1: Start Scan (Alt+S) until the unit
+# stops after ten readings, then Generate Report/Save (Alt+G). Checks the report file (every key
+# filled, CR LF lines), the graph picture (335 x 218 pixels), the viewer window "Print ?" and that
+# no message box came up. The program runs from a copy in a temporary folder, so it writes nothing
+# into the build tree.
 #   report_test.sh <program> <probe simulator> <data folder>
 set -euo pipefail
 program="$1"
 simulator="$2"
 data="$3"
-for tool in Xvfb xdotool xwininfo identify; do
+for tool in xdotool xwininfo identify; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is not installed: skipped"
     exit 77
   fi
 done
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X server (DISPLAY is not set)"
+  exit 1
+fi
 
 work="$(mktemp -d)"
 pids=()
@@ -24,6 +29,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
 cp "$program" "$data/ascan.html" "$work/"
 cp "$data"/*.svg "$work/" 2>/dev/null || true
 mkdir -m 0700 "$work/run"
@@ -40,13 +46,6 @@ wait_for() {
   return 1
 }
 window_shown() { xwininfo -root -tree | grep -qF "\"$1\""; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-if ! wait_for test -s "$work/display"; then
-  echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
 
 "$simulator" --link "$work/ports/com1" --seed 3 --rate 100 >"$work/sim.log" 2>&1 &
 pids+=($!)

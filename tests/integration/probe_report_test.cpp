@@ -12,24 +12,23 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
 namespace {
 
-constexpr int kWaitMs = ProbeSimulator::kWaitMs;
+constexpr int kWaitMs = Simulator::kWaitMs;
 
 TEST(ProbeReport, TenReadingsThenTheReportWithItsPictureInTheViewer) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  ASSERT_TRUE(QFile::copy(QStringLiteral(VT_DATA_DIR "/ascan.html"), dir.filePath("ascan.html")));
-  ProbeSimulator sim(dir.path(), 7, 200);
-  ASSERT_TRUE(sim.ready()) << sim.errors().toStdString();
+  Simulator sim({QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--rate"),
+                 QStringLiteral("200")});
+  ASSERT_TRUE(sim.linked()) << sim.errors();
+  const QDir folder(sim.folder());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VT_DATA_DIR "/ascan.html"), folder.filePath("ascan.html")));
 
   ScriptedMessages messages;
   CountingBeeps beeps;
-  frmPatn form(profiles::VantaroTessel2E, dir.path());
+  frmPatn form(profiles::VantaroTessel2E, sim.folder());
   form.txtFld[0].setText(QStringLiteral("Ann Smith"));
   form.cmdStartComm.click();
   ASSERT_TRUE(QTest::qWaitFor(
@@ -39,7 +38,6 @@ TEST(ProbeReport, TenReadingsThenTheReportWithItsPictureInTheViewer) {
   form.cmdGenerateReport.click();
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
 
-  const QDir folder(dir.path());
   QFile reportFile(folder.filePath("ascanReport.html"));
   ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
   const QByteArray report = reportFile.readAll();
@@ -70,8 +68,6 @@ TEST(ProbeReport, TenReadingsThenTheReportWithItsPictureInTheViewer) {
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return sReportPath == folder.filePath("ascanReport.html"); }, kWaitMs));
   EXPECT_TRUE(viewer->wBrow.document()->toPlainText().contains(QStringLiteral("Ann Smith")));
-
-  EXPECT_TRUE(sim.stop());
 }
 
 }  // namespace

@@ -2,25 +2,27 @@
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 #include "probe_sim_test_support.h"
+#include "tests/support/number_locale_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 namespace {
 
-constexpr int kWaitMs = ProbeSimulator::kWaitMs;
+constexpr int kWaitMs = Simulator::kWaitMs;
 
 TEST(ProbeScan, TenReadingsFromTheSimulatorThenTheUnitIsStopped) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  ProbeSimulator sim(dir.path(), 1, 200);
-  ASSERT_TRUE(sim.ready()) << sim.errors().toStdString();
+  Simulator sim({QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--rate"),
+                 QStringLiteral("200")});
+  ASSERT_TRUE(sim.linked()) << sim.errors();
 
   ScriptedMessages messages;
   CountingBeeps beeps;
-  frmPatn form(profiles::VantaroTessel2E, dir.path());
+  frmPatn form(profiles::VantaroTessel2E, sim.folder());
   form.cmdStartComm.click();
   ASSERT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
 
@@ -36,10 +38,53 @@ TEST(ProbeScan, TenReadingsFromTheSimulatorThenTheUnitIsStopped) {
   EXPECT_EQ(form.lblStatus.Caption(), QStringLiteral("COMM Close"));
   EXPECT_FALSE(form.MSComm.PortOpen());
   EXPECT_FALSE(form.tmrMain.Enabled());
-  EXPECT_TRUE(sim.said("streaming stopped")) << sim.output().toStdString();
+  EXPECT_TRUE(sim.waitUntilSaid("streaming stopped")) << sim.output();
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
+}
+
+// What a scan leaves in the window: the readings with their average and deviation rows, the
+// axial length, and both lenses' powers and refraction tables.
+QStringList scanResults(ScopedNumberLocale::Kind locale) {
+  // Without jitter every frame is the same, so the readings do not depend on which frames the
+  // receive ticks happen to capture.
+  Simulator sim({QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--rate"),
+                 QStringLiteral("200"), QStringLiteral("--jitter"), QStringLiteral("0")});
+  EXPECT_TRUE(sim.linked()) << sim.errors();
+  const ScopedNumberLocale scope(locale);
+  if (locale == ScopedNumberLocale::Kind::DecimalComma && !scope.cLibraryComma())
+    std::printf("no C library locale with a decimal comma is installed; only Qt's is set\n");
+
+  ScriptedMessages messages;
+  CountingBeeps beeps;
+  frmPatn form(profiles::VantaroTessel2E, sim.folder());
+  form.txtFld[3].setText(QStringLiteral("44.25"));
+  form.txtFld[4].setText(QStringLiteral("7.61"));
+  form.txtFld[10].setText(QStringLiteral("118.4"));
+  form.txtFld[15].setText(QStringLiteral("115.3"));
+  form.cmdStartComm.click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return form.cmdStartComm.Caption() == QStringLiteral("&Start Scan"); }, kWaitMs));
+  EXPECT_EQ(form.nReading, 10);
   EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
 
-  EXPECT_TRUE(sim.stop());
+  QStringList results;
+  for (int row = 1; row <= 12; ++row)
+    for (int col = 1; col <= 4; ++col) results << form.fgBR.TextMatrix(row, col);
+  results << form.txtALX.Text() << form.txtFld[3].Text() << form.txtFld[4].Text()
+          << form.lbl[2].Caption() << form.lbl[8].Caption() << form.lbl[10].Caption();
+  for (const FlexGrid& table : form.fgIOL1)
+    for (int row = 1; row < table.Rows(); ++row)
+      results << table.TextMatrix(row, 0) << table.TextMatrix(row, 1);
+  return results;
+}
+
+// A desktop set up for German (or any language that writes a decimal comma) gets the readings and
+// lens powers of the C locale from the same frames.
+TEST(ProbeScan, ReadingsDoNotDependOnTheLocale) {
+  const QStringList c = scanResults(ScopedNumberLocale::Kind::C);
+  ASSERT_EQ(c[3].toStdString(), "23.16");  // row 1, AL
+  const QStringList comma = scanResults(ScopedNumberLocale::Kind::DecimalComma);
+  EXPECT_EQ(comma.join(QLatin1Char('|')).toStdString(), c.join(QLatin1Char('|')).toStdString());
 }
 
 }  // namespace

@@ -1,46 +1,47 @@
-// The probe simulator started for a test, linked into a program folder as ports/com1.
+// The probe simulator started for a test, linked as ports/com1 of a program folder of its own.
 #pragma once
 
-#include <QDir>
+#include <QByteArray>
 #include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
-// Starts the simulator with the given seed and frame rate; ready() once it has linked the port.
-class ProbeSimulator {
+#include <string>
+
+// Started with its arguments; its folder is the program folder of the window under test.
+class Simulator {
  public:
   static constexpr int kWaitMs = 60000;  // generous: only a broken link ever hits it
 
-  ProbeSimulator(const QString& programFolder, int seed, int rate) {
-    m_process.setProgram(QStringLiteral(PROBE_SIM_PATH));
-    m_process.setArguments({QStringLiteral("--link"),
-                            QDir(programFolder).filePath(QStringLiteral("ports/com1")),
-                            QStringLiteral("--seed"), QString::number(seed),
-                            QStringLiteral("--rate"), QString::number(rate)});
-    m_process.start();
+  explicit Simulator(const QStringList& arguments) {
+    m_sim.setProgram(QStringLiteral(PROBE_SIM_PATH));
+    m_sim.setArguments(QStringList{QStringLiteral("--link"), portLink()} + arguments);
+    m_sim.start();
   }
-  ~ProbeSimulator() { stop(); }
+  ~Simulator() {
+    m_sim.terminate();
+    m_sim.waitForFinished(kWaitMs);
+  }
 
-  // Ends the simulator; true when it ended.
-  bool stop() {
-    if (m_process.state() == QProcess::NotRunning) return true;
-    m_process.terminate();
-    return m_process.waitForFinished(kWaitMs);
-  }
+  QString folder() const { return m_dir.path(); }
+  QString portLink() const { return m_dir.filePath(QStringLiteral("ports/com1")); }
 
   // Waits until the simulator has said the text on its output.
-  bool said(const char* text) {
+  bool waitUntilSaid(const char* text) {
     return QTest::qWaitFor(
         [&] {
-          m_output += m_process.readAllStandardOutput();
+          m_output += m_sim.readAllStandardOutput();
           return m_output.contains(text);
         },
         kWaitMs);
   }
-  bool ready() { return m_process.waitForStarted(kWaitMs) && said("linked as"); }
-  QByteArray output() const { return m_output; }
-  QByteArray errors() { return m_process.readAllStandardError(); }
+  bool linked() { return m_sim.waitForStarted(kWaitMs) && waitUntilSaid("linked as"); }
+  std::string output() const { return m_output.toStdString(); }
+  std::string errors() { return m_sim.readAllStandardError().toStdString(); }
 
  private:
-  QProcess m_process;
+  QTemporaryDir m_dir;
+  QProcess m_sim;
   QByteArray m_output;
 };

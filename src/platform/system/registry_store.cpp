@@ -111,8 +111,9 @@ std::optional<RegistryKey> RegistryStore::openKey(RegistryRoot root, const QStri
   if (at < 0) return std::nullopt;
   const QJsonObject key = keys.at(at).toObject();
   std::vector<RegistryValue> values;
-  for (const QJsonValue& v : key.value(QStringLiteral("values")).toArray()) {
-    const QJsonObject value = v.toObject();
+  const QJsonArray entries = key.value(QStringLiteral("values")).toArray();
+  for (const auto& entry : entries) {
+    const QJsonObject value = entry.toObject();
     values.push_back({value.value(QStringLiteral("name")).toString(),
                       value.value(QStringLiteral("data")).toString()});
   }
