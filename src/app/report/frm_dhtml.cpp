@@ -9,6 +9,7 @@
 #include "platform/system/os_version.h"
 #include "platform/system/registry_store.h"
 #include "report/report_files.h"
+#include "report/report_values.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,15 +35,6 @@ FontAttributes font(const QString& name, double size, bool bold) {
   f.size = size;
   f.bold = bold;
   return f;
-}
-
-// Blanks removed at both ends, as the runtime's Trim does (other white space stays).
-QString trimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-  while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first);
 }
 
 }  // namespace
@@ -166,7 +158,7 @@ QString frmDhtml::GetDefaultMailClient() {
   if (!key) return {};
   QString name = key->value(QString()).value_or(QString());
   name.remove(QChar(0));
-  return trimBlanks(name);
+  return report::trimBlanks(name);
 }
 
 void frmDhtml::cmdMailIt_Click() {}

@@ -6,17 +6,18 @@
 #include "app/report/report_texts.h"
 #include "base/window_layout.h"
 #include "platform/forms/message_service.h"
+#include "platform/forms/whole_file_save.h"
 #include "report/report_files.h"
 #include "report/report_fragments.h"
 #include "report/template_filler.h"
 #include "report/template_text.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -122,14 +123,20 @@ void reportFileFailure(const QString& what, const QString& path, const QString& 
          MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, appTitle());
 }
 
-// Writes the picture as a Windows BMP file; the reason when it cannot.
-std::optional<QString> savePicture(const PictureBox& picture, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (!picture.image().convertToFormat(QImage::Format_RGB888).save(&file, "BMP"))
-    return file.errorString();
-  if (!file.commit()) return file.errorString();
-  return std::nullopt;
+// Writes a file whole; the reason when it cannot.
+std::optional<QString> saveWhole(const QString& path, const QByteArray& bytes) {
+  WholeFileSave file(path);
+  if (file.open() && file.write(bytes) && file.commit()) return std::nullopt;
+  return file.errorString();
+}
+
+// The picture's persistent image as a Windows BMP file (24 bits per pixel).
+QByteArray bitmapFile(const PictureBox& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.image().convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+  return bytes;
 }
 
 }  // namespace
@@ -152,7 +159,7 @@ void frmPatn::cmdGenerateReport_Click() {
 
   const QString sGraphFile = report::graphFileName(reportNow());
   const QString graphPath = folder.filePath(sGraphFile);
-  if (const auto failure = savePicture(Picture2, graphPath)) {
+  if (const auto failure = saveWhole(graphPath, bitmapFile(Picture2))) {
     reportFileFailure(QStringLiteral("The report's A-scan picture could not be saved."), graphPath,
                       *failure);
     return;
@@ -177,12 +184,8 @@ void frmPatn::cmdGenerateReport_Click() {
   });
 
   const QString reportPath = folder.filePath(QLatin1String(report::kReportFile));
-  QSaveFile reportFile(reportPath);
-  const QByteArray bytes = report::encodeReport(text, source.encoding);
-  if (!reportFile.open(QIODevice::WriteOnly) || reportFile.write(bytes) != bytes.size() ||
-      !reportFile.commit()) {
-    reportFileFailure(QStringLiteral("The report could not be written."), reportPath,
-                      reportFile.errorString());
+  if (const auto failure = saveWhole(reportPath, report::encodeReport(text, source.encoding))) {
+    reportFileFailure(QStringLiteral("The report could not be written."), reportPath, *failure);
     return;
   }
 

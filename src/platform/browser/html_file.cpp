@@ -2,12 +2,12 @@
 #include "platform/browser/html_file.h"
 
 #include "base/runtime_error.h"
+#include "platform/forms/whole_file_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
