@@ -5,7 +5,7 @@
 #include "app/report/report_texts.h"
 #include "platform/forms/message_service.h"
 #include "report/report_keys.h"
-#include "probe_sim_test_support.h"
+#include "tests/support/probe_sim_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A whole scan: the main window reads ten readings from the probe simulator and stops the unit.
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
-#include "probe_sim_test_support.h"
 #include "tests/support/number_locale_test_support.h"
+#include "tests/support/probe_sim_test_support.h"
 
 #include <gtest/gtest.h>
 

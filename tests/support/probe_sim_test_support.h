@@ -1,4 +1,5 @@
 // The probe simulator started for a test, linked as ports/com1 of a program folder of its own.
+// The including test defines PROBE_SIM_PATH, the simulator's program file.
 #pragma once
 
 #include <QByteArray>
