@@ -9,7 +9,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-dejavu-core fonts-liberation
   locales
 )

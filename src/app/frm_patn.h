@@ -28,6 +28,8 @@
 #include <span>
 #include <vector>
 
+class frmDhtml;
+
 // The one main window on which the whole examination takes place. Its procedures are defined in
 // app/ (start-up, settings, entry, readings grid) and in the subfolder of the subsystem they
 // belong to: app/acquisition/ (probe link, receive timer, scan modes, graph and capture),
@@ -232,6 +234,11 @@ class frmPatn : public Form {
   void CalcAvgSD();
   void Calc_K();
 
+  // ---- Reports (app/report/) ---------------------------------------------------------------
+  void cmdGenerateReport_Click();
+  // The report viewer while one is open; nullptr before the first report and after Exit.
+  frmDhtml* reportViewer() const;
+
  private:
   void buildLayout();
   void wireEvents();
@@ -309,4 +316,6 @@ class frmPatn : public Form {
 
   const EditionProfile& m_profile;
   QString m_programFolder;
+  // The report viewer (app/report/): one at a time, reused by a further report.
+  std::unique_ptr<frmDhtml> m_reportViewer;
 };

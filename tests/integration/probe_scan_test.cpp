@@ -2,10 +2,10 @@
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 #include "tests/support/number_locale_test_support.h"
+#include "tests/support/probe_sim_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,42 +13,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: only a broken link ever hits it
-
-// The probe simulator linked as ports/com1 of a program folder of its own.
-class Simulator {
- public:
-  explicit Simulator(const QStringList& arguments) {
-    m_sim.setProgram(QStringLiteral(PROBE_SIM_PATH));
-    m_sim.setArguments(QStringList{QStringLiteral("--link"), portLink()} + arguments);
-    m_sim.start();
-  }
-  ~Simulator() {
-    m_sim.terminate();
-    m_sim.waitForFinished(kWaitMs);
-  }
-
-  QString folder() const { return m_dir.path(); }
-  QString portLink() const { return m_dir.filePath(QStringLiteral("ports/com1")); }
-
-  // Waits until the simulator has said the text on its output.
-  bool waitUntilSaid(const char* text) {
-    return QTest::qWaitFor(
-        [&] {
-          m_output += m_sim.readAllStandardOutput();
-          return m_output.contains(text);
-        },
-        kWaitMs);
-  }
-  bool linked() { return m_sim.waitForStarted(kWaitMs) && waitUntilSaid("linked as"); }
-  std::string output() const { return m_output.toStdString(); }
-  std::string errors() { return m_sim.readAllStandardError().toStdString(); }
-
- private:
-  QTemporaryDir m_dir;
-  QProcess m_sim;
-  QByteArray m_output;
-};
+constexpr int kWaitMs = Simulator::kWaitMs;
 
 TEST(ProbeScan, TenReadingsFromTheSimulatorThenTheUnitIsStopped) {
   Simulator sim({QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--rate"),

@@ -21,6 +21,8 @@ class WholeFileSave {
   bool commit();
   // Drops the new file (as when the object goes without a commit).
   void cancel();
+  // Why the file could not be made or put in place, as the system said it.
+  QString errorString() const { return m_file.errorString(); }
 
  private:
   QSaveFile m_file;
