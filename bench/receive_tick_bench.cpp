@@ -1,6 +1,7 @@
 // How many probe frames per second one receive tick gets through: cut, both pictures drawn, echo
 // search, capture and the statistics. The fastest line (230400 baud) brings 45 frames a second;
-// the program must stay well ahead of that, also after an hour of single-reading scan.
+// the program must stay well ahead of that, also after an hour of single-reading scan. Frames
+// arrive whole, one a tick, or paced as a 115200 baud line brings them, about 115 bytes a tick.
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
@@ -11,17 +12,20 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr double kLineFramesPerSecond = 45;  // 230400 baud, 10 bits a byte, 512 bytes a frame
-constexpr long kMinuteFrames = 60 * 45;
-constexpr long kHourFrames = 3600 * 45;
+constexpr long kMinuteFrames = 60L * 45;
+constexpr long kHourFrames = 3600L * 45;
+constexpr int kPacedTickBytes = 115;  // 115200 baud, 10 bits a byte, in one 10 ms tick
 
 // A three-echo frame as the unit sends it, with a little noise so frames differ.
 QByteArray probeFrame(std::mt19937& random) {
@@ -54,6 +58,16 @@ class Scan {
     m_line->inject(m_frames[m_fed++ % 16]);
     m_form->tmrMain.fire();
   }
+  // One frame's bytes arrive at the line rate, over several ticks; what is left of a tick's share
+  // comes with the next frame.
+  void pacedFrame() {
+    m_paced += m_frames[m_fed++ % 16];
+    while (m_paced.size() >= kPacedTickBytes) {
+      m_line->inject(m_paced.first(kPacedTickBytes));
+      m_paced.remove(0, kPacedTickBytes);
+      m_form->tmrMain.fire();
+    }
+  }
   void feedUpTo(long frames) {
     while (m_fed < frames) {
       tick();
@@ -68,6 +82,7 @@ class Scan {
            m_messages.shown.empty() && m_form->nHits > 4;
   }
   long fed() const { return m_fed; }
+  short hits() const { return m_form->nHits; }
   void explain() const {
     std::fprintf(
         stderr, "scan: %s, %d messages%s%s, nHits %d\n", qPrintable(m_form->cmdStartComm.Caption()),
@@ -83,22 +98,34 @@ class Scan {
   std::unique_ptr<frmPatn> m_form;
   std::mt19937 m_random{1};
   QByteArray m_frames[16];
+  QByteArray m_paced;
   long m_fed = 0;
 };
 
 Scan* g_scan = nullptr;
 
-void BM_ReceiveTick(benchmark::State& state, bool zoomed, long scanFrames) {
+enum class Arrival { Whole, Paced };
+
+void BM_ReceiveTick(benchmark::State& state, bool zoomed, Arrival arrival, long scanFrames) {
   Scan& scan = *g_scan;
   scan.feedUpTo(scanFrames);  // the scan so far, not timed
   scan.zoom(zoomed);
+  const short hitsBefore = scan.hits();
   for (auto _ : state) {
-    scan.tick();
+    if (arrival == Arrival::Paced) {
+      scan.pacedFrame();
+    } else {
+      scan.tick();
+    }
     state.PauseTiming();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  if (!scan.healthy()) {
+  // Every frame is read: a paced frame at the latest in the next one's ticks. The count stops at
+  // its largest value.
+  const bool allRead = scan.hits() == std::numeric_limits<short>::max() ||
+                       scan.hits() - hitsBefore + 1 >= state.iterations();
+  if (!scan.healthy() || !allRead) {
     state.SkipWithError("the scan did not run as it should");
     scan.explain();
   }
@@ -140,10 +167,14 @@ int main(int argc, char** argv) {
   // In this order: a minute of scan, then an hour.
   for (const auto& [name, frames] :
        {std::pair{"after_a_minute", kMinuteFrames}, std::pair{"after_an_hour", kHourFrames}}) {
-    for (const bool zoomed : {false, true}) {
+    for (const auto& [kind, zoomed, arrival] :
+         {std::tuple{"normal/", false, Arrival::Whole}, std::tuple{"zoomed/", true, Arrival::Whole},
+          std::tuple{"paced/", false, Arrival::Paced}}) {
       benchmark::RegisterBenchmark(
-          (std::string("ReceiveTick/") + (zoomed ? "zoomed/" : "normal/") + name).c_str(),
-          [zoomed, frames = frames](benchmark::State& s) { BM_ReceiveTick(s, zoomed, frames); })
+          (std::string("ReceiveTick/") + kind + name).c_str(),
+          [zoomed = zoomed, arrival = arrival, frames = frames](benchmark::State& s) {
+            BM_ReceiveTick(s, zoomed, arrival, frames);
+          })
           ->Unit(benchmark::kMicrosecond)
           ->MinTime(2.0);
     }

@@ -23,8 +23,12 @@ set(VT_ALLOWED_lib base platform_crypto platform_forms ${VT_QT_CORE} ZLIB::ZLIB)
 set(VT_ALLOWED_app
     base platform_forms platform_grid platform_serial platform_system platform_crypto
     platform_browser calc acquisition report lib editions ${VT_QT_WIDGETS})
-# The probe simulator is a program of its own: it knows nothing of the program's libraries.
-set(VT_ALLOWED_probe_sim_core ${VT_QT_CORE} util)
+# The probe simulator is a program of its own: of the program's libraries it shares only the
+# probe's byte formats (acquisition) and the line rate of a tty (platform_serial).
+set(VT_ALLOWED_probe_sim_core acquisition platform_serial ${VT_QT_CORE} util)
+
+# Fixtures shared by tests (tests/support); only tests link them.
+set(VT_ALLOWED_test_support ${VT_QT_CORE})
 
 # Checks every library made with vt_add_module against the table above.
 function(vt_check_layers)

@@ -46,13 +46,14 @@ function(vt_add_module name)
 endfunction()
 
 # vt_add_test(<name> SOURCES <files...> [DEPS <targets...>] [GUI])
-# A test sees the headers of what it links and of its own folder. GUI tests get a QApplication
-# on the offscreen platform before the tests run.
+# A test sees the headers of what it links, of its own folder and of tests/support. GUI tests get
+# a QApplication on the offscreen platform before the tests run.
 function(vt_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
   target_compile_options(${name} PRIVATE ${VT_WARNINGS})
+  target_link_libraries(${name} PRIVATE test_support)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vt_gui_test_main GTest::gtest Qt6::Test)
   else()

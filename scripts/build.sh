@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/.
+# Configures build/ when needed and builds the given targets, or everything without arguments.
+#   scripts/build.sh [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gen=()
@@ -8,4 +9,6 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f build/CMakeCache.txt ] || { [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; }; then
   cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build build --parallel "$(nproc)"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build build --parallel "$(nproc)" "${targets[@]}"

@@ -31,7 +31,8 @@ CapturePlan planCapture(const CaptureInputs& in) {
   using A = CaptureAction;
   PlanBuilder plan(in);
   plan.add(A::CopyAlToAlx);
-  if (in.bLinkClosed) return plan.take();
+  // Only a frame just received from the unit is a measurement; a redraw of it is none.
+  if (in.bLinkClosed || in.bRedraw) return plan.take();
   if (in.nEcho >= 3) {
     if (plan.now().nHits >= kWarmUpFrames) {
       if (in.bSingleReading) plan.add(A::SetReadingToZero);
@@ -39,6 +40,7 @@ CapturePlan planCapture(const CaptureInputs& in) {
           readingCells(in.sEyeType, in.nEchoPos, in.dMmPerSample, in.dCalibFactor);
       if (plan.now().nReading < ReadingGrid::readingCount) {
         const short row = static_cast<short>(plan.now().nReading + 1);
+        bool written = false;
         if (in.bManualCapture) {
           // Manual capture takes only a frame released by the FS flag, and uses the flag up.
           if (plan.now().bFS) {
@@ -48,6 +50,7 @@ CapturePlan planCapture(const CaptureInputs& in) {
             plan.add(A::WriteCells, row, 0,
                      manualReadingCells(in.nEchoPos[2], in.dMmPerSample, in.dCalibFactor));
             plan.add(A::IncrementReading);
+            written = true;
           }
           plan.add(A::ClearFS);
         } else {
@@ -55,11 +58,18 @@ CapturePlan planCapture(const CaptureInputs& in) {
           plan.add(A::Beep, 0, 1);
           plan.add(A::WriteCells, row, 0, eyeCells);
           plan.add(A::IncrementReading);
+          written = true;
         }
-        if (plan.now().nReading >= ReadingGrid::readingCount) plan.add(A::StopScan);
+        // A row marked for measuring again that has just had its reading is measured.
+        if (written && plan.now().nMeasureRow == row) plan.add(A::ClearMeasureRow);
+        // A row still to be measured again keeps the scan going: the next frame measures it.
+        if (plan.now().nReading >= ReadingGrid::readingCount &&
+            !ReadingGrid::isReadingRow(plan.now().nMeasureRow))
+          plan.add(A::StopScan);
       } else {
+        // Only a reading row is measured again, never the AVG or SD row.
         const short row = plan.now().nMeasureRow;
-        if (row >= 1) {
+        if (ReadingGrid::isReadingRow(row)) {
           plan.add(A::WriteData, row);
           plan.add(A::Beep, 0, 1);
           plan.add(A::WriteCells, row, 0, eyeCells);

@@ -20,6 +20,7 @@ struct CaptureCounters {
 // Everything the capture step of one frame decides on.
 struct CaptureInputs {
   bool bLinkClosed = true;      // isLinkClosed(lblStatus caption)
+  bool bRedraw = false;         // the last frame drawn again (load, zoom), not one just received
   bool bSingleReading = false;  // cmdContOnOff reads "&Conteneous OFF"
   bool bManualCapture = false;  // isManualCapture(cmdAUTOMAN caption)
   short nEcho = 0;

@@ -1,5 +1,7 @@
 #include "acquisition/reading_capture.h"
 
+#include "base/window_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -42,6 +44,7 @@ class CaptureWindow : public ::testing::Test {
     if (fs) counters.bFS = true;
     CaptureInputs in = normalEyeFrame(counters);
     in.bLinkClosed = linkClosed;
+    in.bRedraw = redraw;
     in.bSingleReading = single;
     in.bManualCapture = manual;
     in.nEcho = nEcho;
@@ -55,12 +58,14 @@ class CaptureWindow : public ::testing::Test {
           ++alxCopies;
           break;
         case CaptureAction::WriteData:
+          ASSERT_TRUE(ReadingGrid::isReadingRow(a.nRow)) << a.nRow;
           rows[a.nRow].sData = sWaveCsv;
           break;
         case CaptureAction::Beep:
           beeps += a.nBeeps;
           break;
         case CaptureAction::WriteCells:
+          ASSERT_TRUE(ReadingGrid::isReadingRow(a.nRow)) << a.nRow;
           rows[a.nRow].cells = a.cells;
           break;
         case CaptureAction::StopScan:
@@ -88,6 +93,7 @@ class CaptureWindow : public ::testing::Test {
 
   CaptureCounters counters;
   bool linkClosed = false;
+  bool redraw = false;
   bool single = false;
   bool manual = false;
   QString eyeType = QStringLiteral("Normal");
@@ -154,6 +160,24 @@ TEST_F(CaptureWindow, ClosedLinkOnlyCopiesTheAxialLength) {
   EXPECT_EQ(alxCopies, 1);
   EXPECT_EQ(calcs, 0);
   EXPECT_EQ(dataColumn().join(QString()), QString());
+}
+
+TEST_F(CaptureWindow, ARedrawOfTheLastFrameDuringAScanCapturesNothing) {
+  for (int k = 1; k <= 6; ++k) frame();
+  ASSERT_EQ(counters.nReading, 2);
+  const CaptureCounters before = counters;
+  redraw = true;  // the load's two redraws, a zoom in and out
+  for (int k = 0; k < 4; ++k) frame();
+  EXPECT_EQ(counters, before);
+  EXPECT_EQ(alxCopies, 10);
+  EXPECT_EQ(calcs, 6);
+  EXPECT_EQ(beeps, 2);
+  EXPECT_TRUE(rows[3].sData.isEmpty());
+
+  redraw = false;
+  frame();
+  EXPECT_EQ(rows[3].sData, "frame 11");
+  EXPECT_EQ(counters.nReading, 3);
 }
 
 TEST_F(CaptureWindow, SingleReadingRewritesRowOne) {
@@ -225,6 +249,60 @@ TEST_F(CaptureWindow, TenReadingsWithoutARowToMeasureFreezeOnly) {
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(dataColumn().join(QString()), QString());
   EXPECT_EQ(counters.nHits, 5);
+}
+
+// A de-freeze during the scan empties row 2 and marks it: the scan goes on past the tenth
+// reading until row 2 is measured again, so that it ends with ten readings.
+TEST_F(CaptureWindow, ARowMarkedDuringTheScanIsMeasuredBeforeTheScanStops) {
+  for (int k = 1; k <= 9; ++k) frame();
+  ASSERT_EQ(counters.nReading, 5);
+  rows[2] = {};
+  counters.nMeasureRow = 2;
+  for (int k = 10; k <= 14; ++k) frame();
+  EXPECT_EQ(counters.nReading, 10);
+  EXPECT_EQ(stops, 0);
+  EXPECT_TRUE(rows[2].sData.isEmpty());
+
+  frame();
+  EXPECT_EQ(rows[2].sData, "frame 15");
+  for (int r = 1; r <= 10; ++r) EXPECT_FALSE(rows[r].sData.isEmpty()) << r;
+  EXPECT_EQ(rows[10].sData, "frame 14");
+  EXPECT_EQ(counters.nMeasureRow, 0);
+  EXPECT_EQ(beeps, 11 + 3);
+  EXPECT_EQ(freezeCaption, "De-Freeze");
+  EXPECT_EQ(stops, 1);
+}
+
+TEST_F(CaptureWindow, AMarkedRowThatGetsItsReadingInTurnIsMeasured) {
+  for (int k = 1; k <= 6; ++k) frame();
+  counters.nMeasureRow = 7;  // not read yet: the scan comes to it
+  for (int k = 7; k <= 14; ++k) frame();
+  EXPECT_EQ(rows[7].sData, "frame 11");
+  EXPECT_EQ(counters.nMeasureRow, 0);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(beeps, 10);
+  EXPECT_EQ(freezeCaption, "&De-Freeze");
+}
+
+// A de-freeze with the AVG or SD row selected marks that row; nothing is ever written into it.
+TEST_F(CaptureWindow, ASummaryRowIsNeverMeasured) {
+  for (const short summary : {short(ReadingGrid::rowAVG), short(ReadingGrid::rowSD)}) {
+    SCOPED_TRACE(summary);
+    start();
+    stops = beeps = 0;
+    for (int k = 1; k <= 8; ++k) frame();
+    counters.nMeasureRow = summary;
+    for (int k = 9; k <= 14; ++k) frame();
+    EXPECT_EQ(counters.nReading, 10);
+    EXPECT_EQ(stops, 1);  // the tenth reading stops the scan
+
+    counters.nReading = 10;
+    counters.nMeasureRow = summary;
+    linkClosed = false;
+    frame();  // ten readings present: the freeze only
+    EXPECT_EQ(beeps, 10 + 3);
+    EXPECT_EQ(stops, 2);
+  }
 }
 
 TEST_F(CaptureWindow, HitCountHoldsAtItsLargestValue) {

@@ -47,7 +47,7 @@ void appendWaveCsv(QString& sWaveCsv, uint8_t sample) {
 
 QString waveCsv(const uint8_t* frame) {
   QString s;
-  s.reserve(501 * 4);
+  s.reserve(qsizetype{501} * 4);
   for (int i = 0; i <= 500; ++i) appendWaveCsv(s, frame[i]);
   return s;
 }

@@ -256,8 +256,8 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
 }
 
 // Refresh while the probe streams: the reading cells are emptied but the scan goes on, and the
-// readings continue in the rows after the last one captured before. The load's redraws run the
-// capture on the last frame received, as every redraw during a scan does.
+// readings continue in the row after the last one captured before. The load's redraws of the
+// last frame capture nothing.
 TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   acqtest::WindowOnMemoryLine w;
   frmPatn& f = *w.form;
@@ -265,6 +265,8 @@ TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   const QByteArray frame = acqtest::FrameBytes::withEchoes({40, 120, 300}).status(5);
   w.receive(acqtest::repeated(frame, 6));  // four frames to settle, then two readings
   ASSERT_EQ(f.nReading, 2);
+  const short hits = f.nHits;
+  const int beeps = w.beeps.count;
 
   f.cmdClear_Click();
   EXPECT_EQ(w.reportCount(), 0);
@@ -272,15 +274,44 @@ TEST(FormLoadDuringScan, RefreshKeepsTheScanRunning) {
   EXPECT_TRUE(f.MSComm.PortOpen());
   EXPECT_TRUE(f.tmrMain.Enabled());
   EXPECT_TRUE(w.line->takeWritten().isEmpty());  // no stop command
-  for (int row : {1, 2}) EXPECT_TRUE(f.fgBR.TextMatrix(row, 4).isEmpty()) << row;
-  const int captured = f.nReading;
-  EXPECT_EQ(captured, 4);  // the two redraws of the load
-  for (int row = 3; row <= captured; ++row) EXPECT_FALSE(f.fgBR.TextMatrix(row, 4).isEmpty());
+  for (int row = 1; row <= 10; ++row) {
+    EXPECT_TRUE(f.fgBR.TextMatrix(row, ReadingGrid::colAL).isEmpty()) << row;
+    EXPECT_TRUE(f.fgBR.TextMatrix(row, ReadingGrid::colData).isEmpty()) << row;
+  }
+  EXPECT_EQ(f.nReading, 2);
+  EXPECT_EQ(f.nHits, hits);
+  EXPECT_EQ(w.beeps.count, beeps);
 
   w.receive(frame);
-  EXPECT_EQ(f.nReading, captured + 1);
-  EXPECT_FALSE(f.fgBR.TextMatrix(captured + 1, 4).isEmpty());
-  EXPECT_TRUE(f.fgBR.TextMatrix(1, ReadingGrid::colAL).isEmpty());
+  EXPECT_EQ(f.nReading, 3);
+  EXPECT_EQ(f.fgBR.TextMatrix(3, ReadingGrid::colAL), "23.16");  // Dense Cat, 1544 m/s
+  for (int row : {1, 2, 4}) EXPECT_TRUE(f.fgBR.TextMatrix(row, ReadingGrid::colAL).isEmpty());
+  EXPECT_EQ(w.beeps.count, beeps + 1);
+  f.tmrMain.setEnabled(false);
+}
+
+// The load empties K1 and K2; that is no change the operator made, and the scan goes on.
+TEST(FormLoadDuringScan, RefreshWithKeratometryEnteredKeepsTheScanRunning) {
+  acqtest::WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+  f.txtFld[Fld::K1].setText("43.25");
+  f.txtFld[Fld::K2].setText("44.00");
+  w.start();
+  const QByteArray frame = acqtest::FrameBytes::withEchoes({40, 120, 300}).status(5);
+  w.receive(acqtest::repeated(frame, 5));
+  ASSERT_EQ(f.nReading, 1);
+  ASSERT_EQ(f.txtFld[Fld::K1].Text(), "43.25");
+
+  f.cmdClear_Click();
+  EXPECT_EQ(f.txtFld[Fld::K1].Text(), "");
+  EXPECT_EQ(f.txtFld[Fld::K2].Text(), "");
+  EXPECT_EQ(f.cmdStartComm.Caption(), "&Stop Scan");
+  EXPECT_TRUE(f.MSComm.PortOpen());
+  EXPECT_TRUE(f.tmrMain.Enabled());
+  EXPECT_TRUE(w.line->takeWritten().isEmpty());
+  w.receive(frame);
+  EXPECT_EQ(f.nReading, 2);
+  EXPECT_EQ(w.reportCount(), 0);
   f.tmrMain.setEnabled(false);
 }
 

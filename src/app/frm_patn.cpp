@@ -1,12 +1,13 @@
 // frmPatn: the window's controls at their places, their design values, and the event wiring.
 #include "app/frm_patn.h"
 
+#include "app/data_file.h"
+#include "app/report/frm_dhtml.h"
 #include "platform/forms/message_service.h"
 #include "platform/forms/twips.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -101,11 +102,7 @@ frmPatn::~frmPatn() {
 std::vector<Control*> frmPatn::controls() const { return m_controls; }
 
 QString frmPatn::dataFile(const QString& name) const {
-  for (const QString& folder : {m_programFolder, QCoreApplication::applicationDirPath()}) {
-    const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) return path;
-  }
-  return {};
+  return programDataFile(m_programFolder, name);
 }
 
 QString frmPatn::settingsFilePath() const {
@@ -717,6 +714,7 @@ void frmPatn::wireEvents() {
   cmdFREEZEDE.onClick = [this] { cmdFREEZEDE_Click(); };
   cmdStartComm.onClick = [this] { cmdStartComm_Click(); };
   cmdClear.onClick = [this] { cmdClear_Click(); };
+  cmdGenerateReport.onClick = [this] { cmdGenerateReport_Click(); };
   cmdSettings.onClick = [this] { cmdSettings_Click(); };
   cmdSave.onClick = [this] { cmdSave_Click(); };
   cmdCancel.onClick = [this] { cmdCancel_Click(); };
@@ -735,6 +733,8 @@ void frmPatn::wireEvents() {
   Picture2.onDblClick = [this] { Picture2_DblClick(); };
   lblWwwVantaro.onClick = [this] { lblWwwVantaro_Click(); };
   tmrMain.onTimer = [this] { tmrMain_Timer(); };
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+  Timer2.onTimer = [this] { Timer2_Timer(); };
   Timer3.onTimer = [this] { Timer3_Timer(); };
 }
 

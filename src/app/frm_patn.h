@@ -2,6 +2,7 @@
 #pragma once
 
 #include "acquisition/echo_detection.h"
+#include "acquisition/frame_cutter.h"
 #include "app/settings_record.h"
 #include "base/window_layout.h"
 #include "editions/edition_profile.h"
@@ -24,7 +25,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
+
+class frmDhtml;
 
 // The one main window on which the whole examination takes place. Its procedures are defined in
 // app/ (start-up, settings, entry, readings grid) and in the subfolder of the subsystem they
@@ -145,6 +149,10 @@ class frmPatn : public Form {
   double dCalibFactor = 0;
   bool bRun = false;
   bool bScanOn = false;
+  bool bPollTick = false;
+  bool bReadTimeout = false;
+  bool bFrameOK = false;
+  std::vector<std::uint8_t> bytRx;
   short nRow = 0;
   short nCol = 0;
   QString sSOH, sSTX, sETX, sEOT, sENQ, sACK, sDC3, sEM, sSUB, sESC, sFS, sGS, sCR, sLF;
@@ -204,13 +212,33 @@ class frmPatn : public Form {
   QString linkSettings() const;
   short linkPort() const;
 
+  // ---- Polled exchange (app/acquisition/poll_exchange.cpp); no flow starts it ----------------
+  // Polls the unit for one frame after another until bRun is False; each poll opens the port,
+  // sends the request, waits up to 2000 ms for the response, draws a valid one and closes.
+  void Poll_Comm();
+  // Checks bytRx (512 or 513 bytes); a valid response goes into bytScan.
+  bool Parse_Response();
+  // The CRC-16/MODBUS of bytes 0 to n-1, 0 to 65535, also written into bytes n and n+1.
+  long CRC_FUNCTION(short n, std::span<std::uint8_t> bytes);
+  void Timer1_Timer();
+  void Timer2_Timer();
+  int AvgCharCode(const QString& text);
+
   // ---- Graph, echo detection, capture (acquisition/) ---------------------------------------
   void disp_chart();
   void disp_chart1(short nRow);
+  // disp_chart for a frame just received from the unit (receive timer, polled exchange). Only
+  // such a frame can become a reading: every other call of disp_chart redraws the last frame.
+  void dispReceivedFrame();
 
   // ---- Statistics and IOL calculation (calc/) ----------------------------------------------
   void CalcAvgSD();
   void Calc_K();
+
+  // ---- Reports (app/report/) ---------------------------------------------------------------
+  void cmdGenerateReport_Click();
+  // The report viewer while one is open; nullptr before the first report and after Exit.
+  frmDhtml* reportViewer() const;
 
  private:
   void buildLayout();
@@ -260,10 +288,23 @@ class frmPatn : public Form {
   // the frame being drawn.
   double m_dMmPerSample = 0;
   std::optional<EchoDetector> m_echoSearch;
+  // Set by dispReceivedFrame for the one disp_chart that follows; the capture uses it up.
+  bool m_bReceivedFrame = false;
+
+  // Probe link (app/acquisition/probe_link.cpp): the Stop of the scan button whatever its
+  // caption reads. The capture stops the scan with it after the tenth reading and at the
+  // automatic freeze, so that its stop never starts a scan.
+  void stopLink();
+  // Scan modes (app/acquisition/scan_modes.cpp): after a de-freeze of a stopped scan has reopened
+  // the link, the receive timer reads it as a running scan.
+  void readAfterDeFreeze();
 
   // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
   // without the stop command, after the port went away under a running scan.
   void stopLinkAfterLostPort();
+  // The start of a frame still arriving, kept from one tick to the next while the link runs;
+  // Start, Stop and every close of the port drop it.
+  ReceiveTail m_receiveTail;
 
   // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();
@@ -286,4 +327,6 @@ class frmPatn : public Form {
 
   const EditionProfile& m_profile;
   QString m_programFolder;
+  // The report viewer (app/report/): one at a time, reused by a further report.
+  std::unique_ptr<frmDhtml> m_reportViewer;
 };

@@ -50,9 +50,11 @@ TEST(GetDouble, OnlyTooLargeNumbersOverflow) {
   ScriptedMessages boxes;
   EXPECT_EQ(mGet_Double(QStringLiteral("0.001e400")), 0);  // 1E+397
   EXPECT_EQ(mGet_Double(QStringLiteral("-5e99999999999999999999")), 0);
-  EXPECT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(mGet_Double(QStringLiteral("1e9223372036854775807")), 0);
+  EXPECT_EQ(boxes.shown.size(), 3u);
   boxes.shown.clear();
-  for (const char* tiny : {"123e-400", "0.0000001e-320", "5e-99999999999999999999"})
+  for (const char* tiny :
+       {"123e-400", "0.0000001e-320", "5e-99999999999999999999", "0.01e-9223372036854775808"})
     EXPECT_EQ(mGet_Double(QString::fromLatin1(tiny)), 0) << tiny;
   EXPECT_TRUE(boxes.shown.empty());
 }

@@ -109,9 +109,13 @@ void frmPatn::txtFld_KeyPress(int Index, int& KeyAscii) {
   }
 }
 
+// Only the operator's own change of K1 or K2 stops a running scan: the load emptying the fields
+// and the calculation's 2-decimal rewrite are no reason to end the measurement.
 void frmPatn::txtFld_Change(int Index) {
   if (!m_profile.bKStopsScan) return;
-  if ((Index == 3 || Index == 4) && cmdStartComm.Caption() != kStartScan) cmdStartComm_Click();
+  if ((Index == Fld::K1 || Index == Fld::K2) && txtFld[Index].isTypedChange() &&
+      cmdStartComm.Caption() != kStartScan)
+    cmdStartComm_Click();
 }
 
 void frmPatn::txtFld_LostFocus(int) {}

@@ -322,15 +322,21 @@ TEST_F(PatientEntryTest, APasteIsBoundedAndKIsFilteredAsTyped) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PatientEntryTest, ChangingKDuringAScanStopsIt) {
+TEST_F(PatientEntryTest, TypingKDuringAScanStopsIt) {
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
-  form.txtFld[Fld::K2].setText(QStringLiteral("44"));
+  type(Fld::K2, "4");
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
 
-  // Other fields, and K1 while stopped, leave the scan button alone.
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
-  form.txtFld[Fld::DR].setText(QStringLiteral("1"));
-  form.txtFld[Fld::K2].setText(QStringLiteral("44"));  // the text it holds: no change
+  type(Fld::K1, "4");
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+
+  // Other fields, and K texts the program sets (the load's emptying, the calculation's two
+  // decimals, the eye switch), leave the scan button alone.
+  form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
+  type(Fld::DR, "1");
+  form.txtFld[Fld::K2].setText(QStringLiteral("44.00"));
+  form.txtFld[Fld::K1].setText(QString());
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
 }
 
@@ -338,8 +344,11 @@ TEST(PatientEntryEdition11, ChangingKDuringAScanGoesOn) {
   QTemporaryDir tempDir;
   ScriptedMessages messages;
   frmPatn form(profiles::VantaroTessel, tempDir.path());
+  form.Show();
   form.cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
-  form.txtFld[Fld::K1].setText(QStringLiteral("7.5"));
+  form.txtFld[Fld::K1].SetFocus();
+  QTest::keyClicks(form.txtFld[Fld::K1].widget(), QStringLiteral("7.5"));
+  EXPECT_EQ(form.txtFld[Fld::K1].Text(), QStringLiteral("7.5"));
   EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
 }
 

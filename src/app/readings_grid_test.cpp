@@ -250,9 +250,9 @@ TEST_F(ReadingsGridTest, TheCellEditorFiltersKeysOfTheDistanceColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "col " << c.col << " '" << c.stored << "' " << c.key);
     form.fgBR.setTextMatrix(2, c.col, QString::fromLatin1(c.stored));
-    int key = c.key;
+    int key = static_cast<unsigned char>(c.key);
     form.fgBR_KeyPressEdit(2, c.col, key);
-    EXPECT_EQ(key, c.accepted ? int(c.key) : 0);
+    EXPECT_EQ(key, c.accepted ? static_cast<unsigned char>(c.key) : 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "app/frm_patn.h"
 #include "app/gen_module.h"
 #include "platform/forms/message_service.h"
+#include "platform/forms/whole_file_save.h"
 
 #include <QFile>
 
@@ -18,6 +19,19 @@ QString withCrLf(QString text) {
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return text;
+}
+
+// Writes the record, then what the old file holds after it, a piece at a time.
+bool writeKeepingTail(WholeFileSave& file, const QByteArray& record, QFile& old) {
+  if (!file.write(record)) return false;
+  if (!old.isOpen()) return true;
+  if (!old.seek(record.size())) return false;
+  constexpr qint64 kPiece = qint64{64} * 1024;
+  while (!old.atEnd()) {
+    const QByteArray piece = old.read(kPiece);
+    if (piece.isEmpty() || !file.write(piece)) return false;
+  }
+  return old.error() == QFileDevice::NoError;
 }
 }  // namespace
 
@@ -53,15 +67,17 @@ void frmPatn::cmdSave_Click() {
     return;
   }
 
-  // Record access: the file is opened (created when missing) and record 1 is written over its
-  // first bytes; the file is not truncated, so nothing after the record is lost.
+  // Record 1 is written over the first bytes of the file and the rest of a longer file is kept.
+  // The new file is written beside the old one and takes its place only once it is whole, so a
+  // Save that cannot finish (a full disk) leaves the old file, or none, as it was.
   const int recordLength = m_profile.settingsRecordLength();
-  QFile file(settingsFilePath());
+  WholeFileSave file(settingsFilePath());
+  QFile old(settingsFilePath());
   std::optional<QByteArray> existing;
   report.step([&] {
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open() || (old.exists() && !old.open(QIODevice::ReadOnly)))
       throw RuntimeError(75, QStringLiteral("Path/File access error"));
-    existing = file.read(recordLength);
+    existing = old.isOpen() ? old.read(recordLength) : QByteArray();
   });
   report.step([&] {
     udtCommSett.sPort = cmbPort.Text();
@@ -81,10 +97,10 @@ void frmPatn::cmdSave_Click() {
   report.step([&] {
     if (!existing) throw RuntimeError(52, QStringLiteral("Bad file name or number"));
     const QByteArray bytes = CommSett::encode(udtCommSett, *existing, recordLength);
-    if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!writeKeepingTail(file, bytes, old) || !file.commit())
       throw RuntimeError(61, QStringLiteral("Disk full"));
   });
-  file.close();
+  old.close();
 
   report.step([&] { FraCommunicationSettings.setEnabled(false); });
   report.step([&] { FraCommunicationSettings.setVisible(false); });

@@ -2,11 +2,14 @@
 // record read back by the next load, across the editions' record lengths.
 #include "app/settings_record.h"
 #include "app/window_test_support.h"
+#include "tests/support/child_process_test_support.h"
 
 #include <QFileInfo>
 
 #include <cctype>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -260,6 +263,35 @@ TEST_F(SettingsPanelTest, FolderWithoutWritePermission) {
   EXPECT_EQ(reportsOf("cmdSave_Click").size(), 2u);
   EXPECT_FALSE(QFileInfo::exists(QDir(locked).filePath("CommSett.Dat")));
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A Save that cannot finish leaves the file that was there, byte for byte, or no file at all;
+// the failure is reported as before.
+TEST_F(SettingsPanelTest, SaveOnAFullDiskLeavesTheFileAsItWas) {
+  QByteArray earlier = CommSett::encode(CommSett{}, {}, CommSett::kRecordLength);
+  earlier.replace(19, 12, "Old Hospital");
+  earlier.append("TAIL-DATA");
+  const std::optional<QByteArray> before[] = {std::nullopt, earlier};
+  for (const auto& file : before) {
+    QFile::remove(settingsPath());
+    if (file) writeSettings(*file);
+    auto form = openWindow();
+    messages.shown.clear();
+    form->txtHosp_Name.setText("New Hospital");
+    const std::optional<std::string> texts = runWithFileSizeLimit(100, [&] {
+      form->cmdSave_Click();
+      std::string shown;
+      for (const MessageRequest& box : messages.shown) shown += box.text.toStdString() + "\n";
+      return shown;
+    });
+    EXPECT_EQ(texts, "Disk full\r\nin Vantaro Tessel2E.frmPatn.cmdSave_Click at line 0\n");
+    EXPECT_EQ(QFileInfo::exists(settingsPath()), file.has_value());
+    if (file) {
+      EXPECT_EQ(readSettings(), *file);
+    }
+    // No half-written file is left beside it.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), file ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "calc/iol_formulas.h"
+#include "calc/worked_examples_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,16 @@
 namespace calc {
 namespace {
 
-// A = 118.4, K1 = K2 = 44.00 D, axial length 23.50, DR = 0, AVG ACD 3.20.
 IolInputs standardEye() {
   IolInputs in;
-  in.K = 44.0;
-  in.ALin = 23.5;
-  in.AL2 = 23.5;
+  in.K = worked::kK;
+  in.ALin = worked::kAxialLength;
+  in.AL2 = worked::kAxialLength;
   in.DR = 0;
   in.dSrk2Corr = 0;
-  in.K1 = 44.0;
-  in.K2 = 44.0;
-  in.acdMean = 3.2;
+  in.K1 = worked::kK;
+  in.K2 = worked::kK;
+  in.acdMean = worked::kAcd;
   return in;
 }
 
@@ -66,16 +66,26 @@ TEST_P(IolFormulaTable, PowerAndRefractions) {
   }
 }
 
+TEST(IolFormulas, StandardEyeInEveryFormula) {
+  for (const worked::StandardEyeExample& e : worked::kStandardEye) {
+    SCOPED_TRACE(iolFormulaListText(e.formula).toStdString());
+    for (LensType frame : {LensType::PcIol, LensType::AcIol}) {
+      const IolFrameResult r = iolFrame(e.formula, frame, worked::kAConstant, standardEye(), 0);
+      ASSERT_TRUE(r.computed);
+      EXPECT_TRUE(r.failures.empty());
+      EXPECT_EQ(r.powerText, e.power);
+      const RefractionTable t = refractionTable(r.power, r.refraction);
+      EXPECT_EQ(t.centre, e.centre);
+      ASSERT_EQ(t.rows.size(), 9u);
+      for (std::size_t i = 0; i < t.rows.size(); ++i)
+        EXPECT_EQ(t.rows[i].refractionText.value_or("none"), e.refractions[i]) << "row " << i + 1;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, IolFormulaTable,
     testing::Values(
-        FormulaCase{"Regression",
-                    IolFormula::Regression,
-                    LensType::PcIol,
-                    standardEye(),
-                    "20.05",
-                    20,
-                    {"1.64", "1.24", "0.84", "0.44", "0.04", "-0.36", "-0.76", "-1.16", "-1.56"}},
         FormulaCase{
             "RegressionAmmetropia",
             IolFormula::Regression,
@@ -84,13 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
             "21.30",
             21.5,
             {"0.44", "0.04", "-0.36", "-0.76", "-1.16", "-1.56", "-1.96", "-2.36", "-2.76"}},
-        FormulaCase{"SrkT",
-                    IolFormula::SrkT,
-                    LensType::PcIol,
-                    standardEye(),
-                    "19.98",
-                    20,
-                    {"1.34", "1.01", "0.67", "0.33", "-0.01", "-0.36", "-0.71", "-1.07", "-1.42"}},
         FormulaCase{"SrkTAmmetropia",
                     IolFormula::SrkT,
                     LensType::AcIol,
@@ -99,13 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     21.5,
                     {},
                     {{5, "-1.07"}}},
-        FormulaCase{"HofferQ",
-                    IolFormula::HofferQ,
-                    LensType::PcIol,
-                    standardEye(),
-                    "19.89",
-                    20,
-                    {"1.27", "0.94", "0.61", "0.27", "-0.07", "-0.42", "-0.77", "-1.13", "-1.48"}},
         FormulaCase{"HofferQAmmetropia",
                     IolFormula::HofferQ,
                     LensType::AcIol,
@@ -121,13 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                     withAxialLength(32), "-3.71", -3.5},
         FormulaCase{"HofferQBeyondShortLimit", IolFormula::HofferQ, LensType::PcIol,
                     withAxialLength(18), "45.18", 45},
-        FormulaCase{"BinkhorstII",
-                    IolFormula::BinkhorstII,
-                    LensType::PcIol,
-                    standardEye(),
-                    "20.03",
-                    20,
-                    {"1.36", "1.03", "0.70", "0.36", "0.02", "-0.33", "-0.68", "-1.03", "-1.39"}},
         FormulaCase{"BinkhorstIIAcFrame", IolFormula::BinkhorstII, LensType::AcIol, standardEye(),
                     "20.03", 20},
         FormulaCase{"BinkhorstIIAmmetropia",
@@ -140,22 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{5, "-1.03"}}},
         FormulaCase{"BinkhorstIILongEye", IolFormula::BinkhorstII, LensType::PcIol,
                     withAxialLength(26), "11.90", 12},
-        FormulaCase{"Holladay",
-                    IolFormula::Holladay,
-                    LensType::PcIol,
-                    standardEye(),
-                    "20.02",
-                    20,
-                    {"1.36", "1.03", "0.69", "0.36", "0.01", "-0.33", "-0.68", "-1.03", "-1.39"}},
         FormulaCase{"HolladayFlatLongEye", IolFormula::Holladay, LensType::PcIol,
                     with(withAxialLength(27), &IolInputs::K, 36), "19.00", 19},
-        FormulaCase{"Haigis",
-                    IolFormula::Haigis,
-                    LensType::PcIol,
-                    standardEye(),
-                    "20.96",
-                    21,
-                    {"1.33", "1.00", "0.66", "0.32", "-0.03", "-0.37", "-0.73", "-1.09", "-1.45"}},
         FormulaCase{"HaigisRadii", IolFormula::Haigis, LensType::PcIol,
                     with(with(standardEye(), &IolInputs::K1, 7.67), &IolInputs::K2, 7.67), "20.96",
                     21},
@@ -172,9 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
 
 TEST(IolFormulas, RegressionWritesEmmetropiaAndRatio) {
-  const auto r = regressionFrame(LensType::PcIol, 118.4, standardEye(), 0);
-  EXPECT_EQ(r.emmetropiaText, "20.05");
-  EXPECT_EQ(r.ratioText, "1.25");
+  const worked::StandardEyeExample& e = worked::kStandardEye[0];
+  ASSERT_EQ(e.formula, IolFormula::Regression);
+  const auto r = regressionFrame(LensType::PcIol, worked::kAConstant, standardEye(), 0);
+  EXPECT_EQ(r.emmetropiaText, e.emmetropia);
+  EXPECT_EQ(r.ratioText, e.ratio);
   EXPECT_FALSE(r.a0Caption);
 }
 

@@ -1,5 +1,6 @@
 #include "calc/leading_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -32,10 +33,12 @@ std::string leadingNumber(const std::string& s) {
 }
 
 // The power of ten of a number's first significant digit, plus one (so above 0 means at least 1),
-// read from its text without converting it.
-long decimalMagnitude(const std::string& s) {
+// read from its text without converting it. An exponent of any length is read without overflow:
+// beyond kExponentLimit it counts as that limit, far past what any text's digits can make up.
+long long decimalMagnitude(const std::string& s) {
+  constexpr long long kExponentLimit = 100'000'000'000'000'000;
   size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-  long magnitude = 0;
+  long long magnitude = 0;
   bool significant = false;
   for (; i < s.size() && isDigit(s[i]); ++i) {
     significant = significant || s[i] != '0';
@@ -50,14 +53,15 @@ long decimalMagnitude(const std::string& s) {
         --magnitude;
     }
   }
+  if (!significant) return 0;  // zero, whatever its exponent
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    const char* first = s.data() + i + 1;
-    if (*first == '+') ++first;
-    long exponent = 0;
-    auto [end, ec] = std::from_chars(first, s.data() + s.size(), exponent);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) exponent = (*first == '-') ? -1000000 : 1000000;
-    magnitude += exponent;
+    ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    long long exponent = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i)
+      exponent = std::min(kExponentLimit, exponent * 10 + (s[i] - '0'));
+    magnitude += negative ? -exponent : exponent;
   }
   return magnitude;
 }

@@ -1,7 +1,8 @@
 #include "calc/number_format.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace calc {
@@ -15,16 +16,23 @@ struct Decimal15 {
   int exponent = 0;
 };
 
+// Decimal texts are made with to_chars, which always writes a point: printf would follow the
+// C library's locale, and Qt sets that from the environment.
+std::string toChars(double x, std::chars_format format, int precision) {
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, format, precision);
+  return ec == std::errc() ? std::string(buf.data(), end) : std::string();
+}
+
+// x is finite.
 Decimal15 toDecimal15(double x) {
   Decimal15 d;
   if (x == 0) return d;
   d.negative = x < 0;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-  const std::string s(buf);
+  const std::string s = toChars(std::fabs(x), std::chars_format::scientific, 14);  // d.ddde+XX
   const auto e = s.find('e');
   d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-  d.exponent = std::stoi(s.substr(e + 1));
+  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), d.exponent);
   return d;
 }
 
@@ -61,10 +69,11 @@ std::string hundredths(const Decimal15& d) {
 }
 
 QString fixed2(double x, bool grouped, int minIntegerDigits) {
+  if (!std::isfinite(x)) return generalNumber(x);
   const Decimal15 d = toDecimal15(x);
   std::string h = hundredths(d);
   const bool negative = d.negative && !h.empty();
-  if (h.size() < static_cast<std::size_t>(minIntegerDigits + 2)) {
+  if (h.size() < static_cast<std::size_t>(minIntegerDigits) + 2) {
     h.insert(0, minIntegerDigits + 2 - h.size(), '0');
   }
   std::string integer = h.substr(0, h.size() - 2);
@@ -97,9 +106,8 @@ QString pattern00_00(double x) { return fixed2(x, false, 2); }
 
 QString generalNumber(double x) {
   if (x == 0) return QStringLiteral("0");
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15G", x);
-  return QString::fromLatin1(buf);
+  // As printf's "%.15G" in the C locale: "1E-05", "INF".
+  return QString::fromLatin1(toChars(x, std::chars_format::general, 15)).toUpper();
 }
 
 }  // namespace calc

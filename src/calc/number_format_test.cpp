@@ -1,6 +1,9 @@
 #include "calc/number_format.h"
+#include "tests/support/number_locale_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace calc {
 namespace {
@@ -84,6 +87,27 @@ TEST(NumberFormat, Pattern00_00PadsToTwoIntegerDigits) {
   } cases[] = {{9.5, "09.50"}, {23.3, "23.30"},     {0, "00.00"},    {123.456, "123.46"},
                {-5, "-05.00"}, {1234.5, "1234.50"}, {0.125, "00.13"}};
   for (const auto& c : cases) EXPECT_EQ(pattern00_00(c.in), c.out) << c.in;
+}
+
+// Qt sets the C library's locale from the environment; a German desktop must still get points.
+TEST(NumberFormat, EveryFormatWritesAPointWhateverTheLocale) {
+  const ScopedNumberLocale comma(ScopedNumberLocale::Kind::DecimalComma);
+  EXPECT_EQ(generalNumber(3.0108), "3.0108");
+  EXPECT_EQ(generalNumber(-23.3125), "-23.3125");
+  EXPECT_EQ(generalNumber(1.5e-5), "1.5E-05");
+  EXPECT_EQ(generalNumber(1.0 / 3), "0.333333333333333");
+  EXPECT_EQ(textWith2Decimals(1234.5), "1,234.50");
+  EXPECT_EQ(textWith2Decimals(0.125), "0.13");
+  EXPECT_EQ(pattern00_00(9.5), "09.50");
+}
+
+TEST(NumberFormat, InfiniteAndUndefinedValuesAreWrittenInTheGeneralFormat) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(generalNumber(inf), "INF");
+  EXPECT_EQ(generalNumber(-inf), "-INF");
+  EXPECT_EQ(textWith2Decimals(-inf), "-INF");
+  EXPECT_EQ(pattern00_00(inf), "INF");
+  EXPECT_EQ(textWith2Decimals(std::numeric_limits<double>::quiet_NaN()), "NAN");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 namespace {
 
-EditionProfile edition20(QString deliverable, QString edition, QString title, QString email,
+EditionProfile edition20(QString deliverable, const QString& edition, QString title, QString email,
                          QString site, QString url, LogoMode logo, HofferQMode hofferQ) {
   EditionProfile p;
   p.sDeliverable = std::move(deliverable);

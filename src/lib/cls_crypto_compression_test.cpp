@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "lib/cls_crypto_api_and_compression.h"
 #include "lib/compression_buffer.h"
+#include "tests/support/child_process_test_support.h"
 
 namespace {
 
@@ -214,6 +221,119 @@ TEST_F(CompressedFile, MissingEmptyOrShortSourcesRaiseBeforeWriting) {
     }
     EXPECT_EQ(readFile("dest.bin"), "keep me") << c.what;
   }
+}
+
+// A destination that the disk cannot take whole raises the file error and leaves no part of the
+// new file behind (the old one is deleted first, as always).
+TEST_F(CompressedFile, ADestinationTheDiskCannotTakeRaisesAndLeavesNoPartOfIt) {
+  const QByteArray source = allByteValues().repeated(4);
+  QByteArray stream = source;
+  ASSERT_EQ(m_zip.CompressByteArray(stream, 0), Z_OK);  // stored: larger than the limit
+  writeFile("data.bin", source);
+  writeFile("data.z", littleEndian(static_cast<quint32>(source.size())) + stream);
+  const struct {
+    const char* what;
+    std::function<qint32()> run;
+  } cases[] = {
+      {"compress", [&] { return m_zip.CompressFile(path("data.bin"), path("dest.bin"), 0); }},
+      {"decompress", [&] { return m_zip.DecompressFile(path("data.z"), path("dest.bin")); }},
+  };
+  for (const auto& c : cases) {
+    writeFile("dest.bin", "keep me");
+    const auto raised = runWithFileSizeLimit(512, [&] {
+      try {
+        c.run();
+      } catch (const RuntimeError& e) {
+        return std::to_string(e.number());
+      }
+      return std::string("nothing");
+    });
+    EXPECT_EQ(raised, "75") << c.what;
+    EXPECT_FALSE(QFile::exists(path("dest.bin"))) << c.what;
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << c.what;
+  }
+}
+
+// Decompression in steps gives what one call of zlib's uncompress into the work buffer gives:
+// the same code and the same bytes, for whole, cut, damaged and foreign streams and for sizes
+// that are right, too small or too large.
+TEST(Compression, DecompressionGivesWhatUncompressGives) {
+  QByteArray noise(700 * 1000, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  const QByteArray plains[] = {QByteArray(), QByteArray("a"), repetitive(), noise};
+  std::vector<std::pair<QByteArray, qint32>> streams;  // stream, its real size
+  for (const QByteArray& plain : plains) {
+    QByteArray stream = plain;
+    clsCryptoAPIandCompression c;
+    ASSERT_EQ(c.CompressByteArray(stream, 6), Z_OK);
+    const auto n = static_cast<qint32>(plain.size());
+    streams.push_back({stream, n});
+    streams.push_back({stream.left(stream.size() / 2), n});
+    streams.push_back({stream.left(stream.size() - 1), n});
+    QByteArray damaged = stream;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x55);
+    streams.push_back({damaged, n});
+  }
+  streams.push_back({QByteArray("not a zlib stream at all"), 100});
+  streams.push_back({QByteArray(), 10});
+  for (const auto& [stream, n] : streams) {
+    for (qint32 claim : {n, n - 1, n / 2, n - 300, n + 1000, 3 * n + 500000, 0, -1, -5000}) {
+      const qint64 size = workBufferSize(claim);
+      QByteArray expected(static_cast<qsizetype>(std::max<qint64>(size, 1)), '\0');
+      uLongf length = static_cast<uLongf>(size);
+      const int expectedCode = uncompress(reinterpret_cast<Bytef*>(expected.data()), &length,
+                                          reinterpret_cast<const Bytef*>(stream.constData()),
+                                          static_cast<uLong>(stream.size()));
+      expected.truncate(static_cast<qsizetype>(length));
+
+      clsCryptoAPIandCompression c;
+      QByteArray bytes = stream;
+      EXPECT_EQ(c.DecompressByteArray(bytes, claim), expectedCode) << n << " " << claim;
+      EXPECT_TRUE(bytes == expected) << n << " " << claim;
+      QByteArray text = stream;
+      EXPECT_EQ(c.DecompressString(text, claim), expectedCode) << n << " " << claim;
+      EXPECT_EQ(c.ValueCompressedSize(), expected.size());
+    }
+  }
+}
+
+// The most memory the process has held, in bytes.
+qint64 peakMemory() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+  return -1;
+}
+
+// A file whose header claims far more than its stream holds takes memory for what the stream
+// gives, not for the claim: here 2.5 MB against a claim of 2 GiB.
+TEST_F(CompressedFile, MemoryFollowsTheStreamNotTheClaim) {
+  QByteArray plain(2500 * 1000, '\0');
+  std::uint32_t x = 99;
+  for (char& c : plain) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  QByteArray stream = plain;
+  ASSERT_EQ(m_zip.CompressByteArray(stream, 6), Z_OK);
+  writeFile("big.z", littleEndian(0x7FFFFFFFu) + stream);
+  const auto growth = runInChild([&] {
+    const qint64 before = peakMemory();
+    clsCryptoAPIandCompression zip;
+    if (zip.DecompressFile(path("big.z"), path("big.bin")) != Z_OK) return std::string("failed");
+    return std::to_string(peakMemory() - before);
+  });
+  ASSERT_TRUE(growth.has_value());
+  ASSERT_NE(*growth, "failed");
+  // The file, the pieces of the output and the joined output; AddressSanitizer keeps freed
+  // blocks in quarantine for a while, so its builds may need twice that. The claim is 2 GiB.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t kTimesTheOutput = 8;
+#else
+  constexpr std::size_t kTimesTheOutput = 4;
+#endif
+  EXPECT_LT(std::stoll(*growth), kTimesTheOutput * plain.size());
+  EXPECT_EQ(readFile("big.bin"), plain);
 }
 
 }  // namespace

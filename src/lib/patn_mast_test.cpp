@@ -127,6 +127,7 @@ TEST(PatnMast, EachWriteChangesItsOwnPropertyOnly) {
   PatnMast record;
   const std::vector<Property>& list = properties();
   std::vector<QVariant> expected;
+  expected.reserve(list.size());
   for (const Property& p : list) expected.push_back(p.get(record));
   for (std::size_t i = 0; i < list.size(); ++i) {
     list[i].setDistinct(record, static_cast<int>(i));

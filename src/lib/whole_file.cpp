@@ -3,9 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/runtime_error.h"
+#include "platform/forms/whole_file_save.h"
 
 void raiseFileError(long number, const QString& source) {
   QString text;
@@ -42,9 +42,8 @@ QByteArray readWholeFile(const QString& path, const QString& source, qint64 mini
 void deleteFileIgnoringErrors(const QString& path) { QFile::remove(path); }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes, const QString& source) {
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  WholeFileSave file(path, true);
+  if (!file.open() || !file.write(bytes) || !file.commit()) {
     raiseFileError(FileErrors::kPathFileAccessError, source);
   }
 }

@@ -14,6 +14,8 @@
 #include <random>
 
 #include "tools/probe_sim/frame_generator.h"
+#include "tools/probe_sim/paced_output.h"
+#include "tools/probe_sim/poll_reply.h"
 #include "tools/probe_sim/probe_commands.h"
 #include "tools/probe_sim/pty_link.h"
 
@@ -50,6 +52,8 @@ struct Options {
   double rate = 20;
   long long frameLimit = 0;
   uint32_t seed = 0;
+  bool paced = false;
+  PollReply pollReply = PollReply::Valid;
   FrameOptions frames;
 };
 
@@ -64,7 +68,8 @@ int toInt(const QString& text, const char* what, int min, int max) {
 Options parseOptions(const QCoreApplication& app) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      QStringLiteral("Plays the A-scan probe unit: ENQ starts the frame stream, EOT stops it."));
+      QStringLiteral("Plays the A-scan probe unit: ENQ starts the frame stream, EOT stops it, and "
+                     "the poll request is answered with one frame in two blocks."));
   parser.addHelpOption();
   const QCommandLineOption link({QStringLiteral("l"), QStringLiteral("link")},
                                 QStringLiteral("Link to create for the port (default ports/com1)."),
@@ -95,7 +100,16 @@ Options parseOptions(const QCoreApplication& app) {
       QStringLiteral("frames"),
       QStringLiteral("Send at most n frames in all (default 0, no limit)."), QStringLiteral("n"),
       QStringLiteral("0"));
-  parser.addOptions({link, eye, rate, echoes, jitter, status, filler, seed, frames});
+  const QCommandLineOption paced(
+      QStringLiteral("paced"),
+      QStringLiteral("Send bytes at the line rate the port is set to (baud / 10 bytes a second) "
+                     "instead of each frame at once."));
+  const QCommandLineOption pollReply(
+      QStringLiteral("poll-reply"),
+      QStringLiteral("Answer to the poll request: valid (default), bad-crc1, bad-crc2 or none."),
+      QStringLiteral("kind"), QStringLiteral("valid"));
+  parser.addOptions(
+      {link, eye, rate, echoes, jitter, status, filler, seed, frames, paced, pollReply});
   parser.process(app);
 
   Options o;
@@ -127,6 +141,10 @@ Options parseOptions(const QCoreApplication& app) {
   o.frames.nStatusInterval = toInt(parser.value(status), "status-interval", 0, 1000000);
   o.frames.nFiller = toInt(parser.value(filler), "filler", 10, 100000);
   o.frameLimit = toInt(parser.value(frames), "frames", 0, 2000000000);
+  o.paced = parser.isSet(paced);
+  const auto reply = parsePollReply(parser.value(pollReply));
+  if (!reply) fail(QStringLiteral("unknown poll reply %1").arg(parser.value(pollReply)));
+  o.pollReply = *reply;
   o.seed = parser.isSet(seed)
                ? static_cast<uint32_t>(toInt(parser.value(seed), "seed", 0, 2147483647))
                : std::random_device{}();
@@ -152,6 +170,45 @@ bool writeFrame(int fd, const QByteArray& frame) {
   return done == frame.size();
 }
 
+using Clock = std::chrono::steady_clock;
+
+int msUntil(Clock::time_point when) {
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+  return static_cast<int>(std::max<long long>(0, wait.count()));
+}
+
+// The unit's side of the line: each frame written at once, or paced at the rate the program has
+// set the port to.
+class UnitOutput {
+ public:
+  UnitOutput(const PtyLink& pty, bool paced) : m_pty(pty), m_paced(paced) {}
+
+  // Sends the bytes, or queues them behind those still on their way; false when a full line
+  // dropped them.
+  bool send(const QByteArray& bytes) {
+    if (!m_paced) return writeFrame(m_pty.masterFd(), bytes);
+    m_queue.add(bytes, Clock::now(), m_pty.lineRate() / 10.0);  // 10 bits a byte: 8N1
+    return true;
+  }
+  // Writes the paced bytes that are due.
+  void flush() {
+    const qsizetype due = m_queue.due(Clock::now());
+    if (due == 0) return;
+    const ssize_t n = ::write(m_pty.masterFd(), m_queue.waiting().data(), due);
+    if (n > 0) m_queue.drop(n);
+  }
+  // Whether paced bytes are still on their way.
+  bool busy() const { return m_queue.pending(); }
+  int msUntilDue() const { return msUntil(m_queue.nextDue()); }
+  void drop() { m_queue.clear(); }
+  bool paced() const { return m_paced; }
+
+ private:
+  const PtyLink& m_pty;
+  bool m_paced;
+  PacedOutput m_queue;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,22 +222,19 @@ int main(int argc, char** argv) {
   if (!pty.open(options.link, error)) fail(error);
   say(QStringLiteral("%1 linked as %2").arg(pty.slaveName(), options.link));
 
-  using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / options.rate));
   FrameGenerator generator(options.frames, options.seed);
   ProbeCommands commands;
+  UnitOutput output(pty, options.paced);
   auto nextFrame = Clock::now();
   long long sent = 0;
   long long sessionFrames = 0;
 
   while (!g_stop) {
     int timeoutMs = 200;
-    if (commands.streaming()) {
-      const auto wait =
-          std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - Clock::now());
-      timeoutMs = static_cast<int>(std::max<long long>(0, wait.count()));
-    }
+    if (commands.streaming() && !output.busy()) timeoutMs = msUntil(nextFrame);
+    if (output.busy()) timeoutMs = std::min(timeoutMs, output.msUntilDue());
     pollfd p{pty.masterFd(), POLLIN, 0};
     const int ready = ::poll(&p, 1, timeoutMs);
     if (ready < 0 && errno != EINTR) fail(QStringLiteral("poll failed"));
@@ -188,32 +242,44 @@ int main(int argc, char** argv) {
       char buffer[256];
       const ssize_t n = ::read(pty.masterFd(), buffer, sizeof buffer);
       for (ssize_t k = 0; k < n; ++k) {
-        switch (commands.take(buffer[k])) {
-          case ProbeCommands::Started:
-            pty.dropUnread();  // what an earlier session left unread is gone with that session
-            sessionFrames = 0;
-            nextFrame = Clock::now();
-            say(QStringLiteral("streaming started"));
-            break;
-          case ProbeCommands::Stopped:
-            say(QStringLiteral("streaming stopped after %1 frames").arg(sessionFrames));
-            break;
-          case ProbeCommands::None:
-            break;
+        for (const ProbeCommands::Event event : commands.take(buffer[k])) {
+          switch (event) {
+            case ProbeCommands::Started:
+              // What an earlier session left unread or unsent is gone with that session.
+              pty.dropUnread();
+              output.drop();
+              sessionFrames = 0;
+              nextFrame = Clock::now();
+              say(output.paced()
+                      ? QStringLiteral("streaming started, paced at %1 baud").arg(pty.lineRate())
+                      : QStringLiteral("streaming started"));
+              break;
+            case ProbeCommands::Stopped:
+              say(QStringLiteral("streaming stopped after %1 frames").arg(sessionFrames));
+              break;
+            case ProbeCommands::Polled: {
+              const QByteArray reply = pollReplyBytes(options.pollReply, generator.next());
+              if (!reply.isEmpty()) output.send(reply);
+              say(pollReplyReport(options.pollReply));
+              break;
+            }
+          }
         }
       }
     }
+    output.flush();
     if (!commands.streaming()) {
       pty.allowReopen();
       continue;
     }
+    if (output.busy()) continue;  // the next frame follows the one still on its way
     if (Clock::now() < nextFrame) continue;
     if (options.frameLimit > 0 && sent >= options.frameLimit) {
       commands.stop();
       say(QStringLiteral("frame limit reached after %1 frames").arg(sessionFrames));
       continue;
     }
-    if (writeFrame(pty.masterFd(), generator.next())) {
+    if (output.send(generator.next())) {
       ++sent;
       ++sessionFrames;
     }

@@ -1,5 +1,7 @@
 #include "pty_link.h"
 
+#include "platform/serial/tty_serial_device.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,6 +13,11 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+
+namespace {
+constexpr speed_t kOpeningRate = B115200;
+constexpr int kOpeningBaud = 115200;
+}  // namespace
 
 PtyLink::~PtyLink() { close(); }
 
@@ -25,7 +32,7 @@ bool PtyLink::open(const QString& linkPath, QString& error) {
   termios tio{};
   ::tcgetattr(m_slave, &tio);
   ::cfmakeraw(&tio);
-  ::cfsetspeed(&tio, B115200);
+  ::cfsetspeed(&tio, kOpeningRate);
   ::tcsetattr(m_slave, TCSANOW, &tio);
   ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
   ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
@@ -68,6 +75,11 @@ void PtyLink::close() {
   if (m_master >= 0) ::close(m_master);
   if (m_slave >= 0) ::close(m_slave);
   m_master = m_slave = -1;
+}
+
+int PtyLink::lineRate() const {
+  const int baud = m_slave >= 0 ? ttyBaudRate(m_slave) : 0;
+  return baud > 0 ? baud : kOpeningBaud;
 }
 
 void PtyLink::dropUnread() {

@@ -22,6 +22,10 @@ class PtyLink {
   int slaveFd() const { return m_slave; }
   const QString& slaveName() const { return m_slaveName; }
 
+  // The line rate in baud the program has set the port to, read now; the rate the pty was opened
+  // with (115200) when it cannot be told.
+  int lineRate() const;
+
   // Drops what was sent but not yet read by the program.
   void dropUnread();
   // Lets the program open the port again even if its last user left it exclusive: the

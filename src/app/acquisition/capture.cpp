@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace {
 
 const QString kOwner = QStringLiteral("frmPatn");
@@ -28,6 +30,12 @@ QString timeNow() {
 
 }  // namespace
 
+void frmPatn::dispReceivedFrame() {
+  m_bReceivedFrame = true;
+  disp_chart();
+  m_bReceivedFrame = false;
+}
+
 void frmPatn::dispChartDiagnosticsStart() {
   if (!m_profile.bDiagnostics) return;
   lblMsg.setCaption(lblMsg.Caption() + QStringLiteral(", Started @ : ") + timeNow());
@@ -45,6 +53,7 @@ void frmPatn::dispChartSample(int i) {
 void frmPatn::dispChartCapture() {
   ErrorReport report(kOwner, QStringLiteral("disp_chart"));
   CaptureInputs in;
+  in.bRedraw = !std::exchange(m_bReceivedFrame, false);
   report.step([&] {
     in.bLinkClosed = isLinkClosed(lblStatus.Caption());
     in.bSingleReading = cmdContOnOff.Caption() == QStringLiteral("&Conteneous OFF");
@@ -86,10 +95,13 @@ void frmPatn::dispChartCapture() {
         break;
       }
       case CaptureAction::StopScan:
-        report.step([&] { cmdStartComm_Click(); });
+        report.step([&] { stopLink(); });
         break;
       case CaptureAction::Freeze:
         report.step([&] { cmdFREEZEDE.setCaption(QString::fromLatin1(kAutoFreezeCaption)); });
+        // The freeze also ends a running poll loop (Poll_Comm).
+        report.step([&] { bRun = false; });
+        report.step([&] { bScanOn = false; });
         break;
       case CaptureAction::CalcAvgSD:
         report.step([&] { CalcAvgSD(); });

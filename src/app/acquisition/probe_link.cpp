@@ -1,72 +1,16 @@
 // The probe link: start, stop and the window close.
-#include "app/error_report.h"
+#include "app/acquisition/link_error_handler.h"
 #include "app/frm_patn.h"
-#include "platform/forms/message_service.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
-const QString kOwner = QStringLiteral("frmPatn");
 const QString kStartCaption = QStringLiteral("&Start Scan");
 const QString kStopCaption = QStringLiteral("&Stop Scan");
 const QString kClosed = QStringLiteral("COMM Close");
-
-// The failure handling that Start, Stop and Start_Comm share: an invalid port and a failed open
-// end the procedure with a box of their own; any other error is the standard report, and the
-// procedure goes on.
-class LinkErrorHandler {
- public:
-  explicit LinkErrorHandler(QString procedure) : m_report(kOwner, std::move(procedure)) {}
-
-  // Runs the statement of a numbered line (0 where the procedure numbers none).
-  template <class F>
-  bool line(long label, F&& statement) {
-    return run(label, false, std::forward<F>(statement));
-  }
-  // Runs the statement that opens the port.
-  template <class F>
-  bool open(long label, F&& statement) {
-    return run(label, true, std::forward<F>(statement));
-  }
-  bool ended() const { return m_ended; }
-
- private:
-  template <class F>
-  bool run(long label, bool opening, F&& statement) {
-    if (m_ended) return false;
-    try {
-      statement();
-      return true;
-    } catch (const RuntimeError& e) {
-      decide(e.number(), e.description(), label, opening);
-    } catch (const std::exception& e) {
-      decide(RuntimeErrors::kInvalidProcedureCall, QString::fromLocal8Bit(e.what()), label,
-             opening);
-    }
-    return false;
-  }
-
-  void decide(long number, const QString& description, long label, bool opening) {
-    if (number == RuntimeErrors::kInvalidPortNumber) {
-      MsgBox(QStringLiteral("Hardware Error, Check the Hardware Connection"),
-             MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, QStringLiteral("Hardware Error"));
-      m_ended = true;
-    } else if (opening) {
-      MsgBox(QStringLiteral("Check Hardware, Hardware Connection is broken"),
-             MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, QStringLiteral("Hardware Failure"));
-      m_ended = true;
-    } else {
-      m_report.report(number, description, label);
-    }
-  }
-
-  ErrorReport m_report;
-  bool m_ended = false;
-};
 
 // The port number of the Settings list as a 16-bit integer, converted as the runtime converts.
 short portNumber(const QString& text) {
@@ -168,6 +112,8 @@ void frmPatn::cmdStartComm_Click() {
   LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
   bool start = false;
   on.line(20, [&] { start = cmdStartComm.Caption() == kStartCaption; });
+  // What an earlier stream left unfinished is no part of what comes next.
+  m_receiveTail = {};
   if (start) {
     startScan(*this, on);
   } else {
@@ -175,8 +121,15 @@ void frmPatn::cmdStartComm_Click() {
   }
 }
 
+void frmPatn::stopLink() {
+  LinkErrorHandler on(QStringLiteral("cmdStart_Comm"));
+  m_receiveTail = {};
+  stopScan(*this, on);
+}
+
 void frmPatn::Start_Comm() {
   LinkErrorHandler on(QStringLiteral("Start_Comm"));
+  m_receiveTail = {};  // the port is opened anew
   on.line(0, [&] { bRun = true; });
   on.line(0, [&] { bScanOn = true; });
   on.line(0, [&] { setStatus(*this, kClosed); });

@@ -28,6 +28,7 @@ void frmPatn::tmrMain_Timer() {
       if (MSComm.PortOpen()) MSComm.setPortOpen(false);
     });
     report.line(at(410), [&] { tmrMain.setEnabled(false); });
+    m_receiveTail = {};
     report.line(at(420), [&] { lblStatus.setCaption(kClosed); });
     report.line(at(430), [&] { lblStatus.setForeColor(OleColors::kRed); });
     report.line(at(440), [&] { txtRecieve.setText(QString()); });
@@ -51,7 +52,10 @@ void frmPatn::tmrMain_Timer() {
   }
 
   ChunkCut cut;
-  report.line(at(40), [&] { cut = cutChunk(chunk, m_profile.bEarlyEtxCut); });
+  report.line(at(40), [&] {
+    cut = cutChunk(chunk, m_profile.bEarlyEtxCut, m_receiveTail);
+    m_receiveTail = cut.tail;
+  });
   if (cut.bBlank) return;
   report.line(at(50), [&] { lblStatus.setCaption(QStringLiteral("COMM Read")); });
   report.line(at(60), [&] { lblStatus.setForeColor(OleColors::kGreen); });
@@ -82,7 +86,7 @@ void frmPatn::tmrMain_Timer() {
     report.line(at(290), [&] {
       if (bFS) lblFS.setVisible(true);
     });
-    report.line(at(330), [&] { disp_chart(); });
+    report.line(at(330), [&] { dispReceivedFrame(); });
   }
 }
 
@@ -95,6 +99,7 @@ void frmPatn::stopLinkAfterLostPort() {
   report.step([&] {
     if (MSComm.PortOpen()) MSComm.setPortOpen(false);
   });
+  m_receiveTail = {};
   report.step([&] { lblStatus.setCaption(kClosed); });
   report.step([&] { lblStatus.setForeColor(OleColors::kRed); });
   report.step([&] { txtRecieve.setText(QString()); });

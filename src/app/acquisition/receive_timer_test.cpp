@@ -57,13 +57,89 @@ TEST_F(ReceiveTimerTest, AShortChunkOrAPartialFrameStoresNothing) {
   EXPECT_FALSE(form().bFS);
   EXPECT_EQ(form().lblMsg.Caption(), QStringLiteral("Length = 499"));
   EXPECT_EQ(form().bytScan[0], 42);
+}
 
-  // A frame cut in two by the tick is lost; its second half does not complete it.
-  const QByteArray frame = FrameBytes().set(0, 9);
+TEST_F(ReceiveTimerTest, AFrameSplitOverTicksIsReadWhenItsEndArrives) {
+  form().bytScan[0] = 42;
+  const QByteArray frame = FrameBytes().set(0, 9).set(499, 8).status(0);
   w.receive(frame.left(300));
-  w.receive(frame.mid(300));
   EXPECT_EQ(form().bytScan[0], 42);
-  EXPECT_EQ(form().lblMsg.Caption().count(QStringLiteral("ETX Found")), 0);
+  EXPECT_EQ(form().lblMsg.Caption(), QStringLiteral("Length = 300"));
+  w.receive(frame.mid(300, 100));
+  EXPECT_EQ(form().lblMsg.Caption(), QStringLiteral("Length = 400"));
+  w.receive(frame.mid(400));
+  EXPECT_EQ(form().bytScan[0], 9);
+  EXPECT_EQ(form().bytScan[499], 8);
+  EXPECT_TRUE(form().bFS);
+  EXPECT_TRUE(form().lblMsg.Caption().startsWith(QStringLiteral("Length = 512, ETX Found ")));
+  // The log keeps the chunks as they came.
+  EXPECT_EQ(form().txtRecieve.Text(),
+            QString::fromLatin1(frame.left(300) + "\r\n" + frame.mid(300, 100) + "\r\n" +
+                                frame.mid(400) + "\r\n"));
+  EXPECT_EQ(w.reportCount(), 0);
+}
+
+// The start of a frame from before a stop, a close or a reopen never completes a frame.
+TEST(ReceiveTimerTail, StopStartCloseAndReopenDropTheUnfinishedFrame) {
+  const QByteArray frame = FrameBytes().set(0, 9);
+  struct Case {
+    const char* name;
+    void (*between)(WindowOnMemoryLine&);
+  };
+  const Case cases[] = {
+      {"Stop, then Start",
+       [](WindowOnMemoryLine& w) {
+         w.form->cmdStartComm.click();
+         w.line->takeWritten();
+         w.start();
+       }},
+      {"a stopped tick, then Start",
+       [](WindowOnMemoryLine& w) {
+         w.form->cmdStartComm.setCaption(QStringLiteral("&Start Scan"));
+         w.form->tmrMain.fire();
+         w.start();
+       }},
+      {"the de-freeze's reopen", [](WindowOnMemoryLine& w) { w.form->cmdFREEZEDE.click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowOnMemoryLine w;
+    w.start();
+    w.form->bytScan[0] = 42;
+    w.receive(frame.left(300));
+    c.between(w);
+    ASSERT_TRUE(w.form->tmrMain.Enabled());
+    ASSERT_EQ(w.form->cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+    w.receive(frame.mid(300));
+    EXPECT_EQ(w.form->bytScan[0], 42);
+    w.receive(FrameBytes().set(0, 7));
+    EXPECT_EQ(w.form->bytScan[0], 7);
+    EXPECT_EQ(w.reportCount(), 0);
+  }
+}
+
+// A probe on a real line at 115200 baud: about 115 bytes reach each 10 ms tick.
+TEST(ReceiveTimerLineRate, AContinuousScanAtTheLineRateGivesTenReadings) {
+  WindowOnMemoryLine w;
+  frmPatn& f = *w.form;
+  f.cmbFld[Cmb::EyeType].setText(QStringLiteral("Normal"));
+  w.start();
+  QByteArray stream;
+  for (int n = 0; n < 16; ++n)
+    stream += FrameBytes::withEchoes({40, 120, 300 + n % 3}).status(n % 5 == 0 ? 0 : 5).bytes();
+  for (qsizetype at = 0; at < stream.size() && f.tmrMain.Enabled(); at += 115)
+    w.receive(stream.mid(at, 115));
+  EXPECT_EQ(f.nReading, 10);
+  for (int row = 1; row <= 10; ++row)
+    EXPECT_EQ(f.fgBR.TextMatrix(row, ReadingGrid::colData).count(QLatin1Char(',')), 500) << row;
+  // The fifth frame's third echo is at 301, the sixth's at 302.
+  EXPECT_EQ(f.fgBR.TextMatrix(1, ReadingGrid::colAL), QStringLiteral("23.30"));
+  EXPECT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colAL), QStringLiteral("23.37"));
+  EXPECT_EQ(w.beeps.count, 10);
+  EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 4));
+  EXPECT_FALSE(f.MSComm.PortOpen());
+  EXPECT_EQ(w.reportCount(), 0);
 }
 
 TEST_F(ReceiveTimerTest, ABlankChunkChangesNothing) {

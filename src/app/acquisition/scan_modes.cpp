@@ -35,6 +35,7 @@ void frmPatn::cmdFREEZEDE_Click() {
     report.step([&] { bScanOn = true; });
     report.step([&] { bRun = true; });
     report.step([&] { Start_Comm(); });
+    report.step([&] { readAfterDeFreeze(); });
     return;
   }
   report.step([&] { nMeasureRow = short(fgBR.Row()); });
@@ -46,6 +47,16 @@ void frmPatn::cmdFREEZEDE_Click() {
   report.step([&] { bScanOn = true; });
   report.step([&] { bRun = true; });
   report.step([&] { Start_Comm(); });
+  report.step([&] { readAfterDeFreeze(); });
+}
+
+// A de-freeze after the scan has stopped (Stop, the tenth reading, the automatic freeze) is meant
+// to measure again: the reopened link is read until the re-measure, or Stop, stops it. A running
+// scan reads on as it did; a reopen that failed leaves the scan stopped.
+void frmPatn::readAfterDeFreeze() {
+  if (cmdStartComm.Caption() != QStringLiteral("&Start Scan") || !MSComm.PortOpen()) return;
+  cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
+  tmrMain.setEnabled(true);
 }
 
 // CaptureMode: the 2.0 editions cycle through three modes, edition 1.1 through two.

@@ -117,16 +117,45 @@ TEST_F(FreezeTest, DeFreezeInSingleModeReopensTheLinkAndKeepsTheGrid) {
   EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 5));
 }
 
-TEST_F(FreezeTest, DeFreezeAfterAStopOpensThePortButReadsNothing) {
+// After a stop the de-freeze reads again: the reopened link is a running scan, in either mode.
+TEST_F(FreezeTest, DeFreezeAfterAStopReadsAgain) {
+  for (const bool single : {false, true}) {
+    SCOPED_TRACE(single ? "single reading" : "continuous");
+    if (single) f.cmdContOnOff.click();
+    f.cmdStartComm.click();  // Stop
+    ASSERT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+    w.line->takeWritten();
+    f.fgBR.setRow(2);
+    f.cmdFREEZEDE.setCaption(QStringLiteral("De-&Freeze"));
+    press(f.cmdFREEZEDE);
+    EXPECT_TRUE(f.MSComm.PortOpen());
+    EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 5));
+    EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+    EXPECT_TRUE(f.tmrMain.Enabled());
+    EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Send"));
+    EXPECT_EQ(f.nMeasureRow, single ? 0 : 2);
+    EXPECT_EQ(w.reportCount(), 0);
+  }
+}
+
+// Nothing to measure again, or a reopen that failed: the stopped scan stays stopped.
+TEST_F(FreezeTest, DeFreezeOfAStoppedScanWithoutAReadingRowOrPortReadsNothing) {
   f.cmdStartComm.click();  // Stop
   w.line->takeWritten();
-  f.fgBR.setRow(2);
+  f.fgBR.setRow(ReadingGrid::rowAVG);
   press(f.cmdFREEZEDE);
-  EXPECT_TRUE(f.MSComm.PortOpen());
-  EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 5));
+  EXPECT_FALSE(f.MSComm.PortOpen());
   EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
   EXPECT_FALSE(f.tmrMain.Enabled());
-  EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Send"));
+
+  f.fgBR.setRow(2);
+  w.line->openFails = true;
+  f.cmdFREEZEDE.setCaption(QStringLiteral("De-&Freeze"));
+  press(f.cmdFREEZEDE);
+  EXPECT_EQ(w.reportCount(), 1);
+  EXPECT_FALSE(f.MSComm.PortOpen());
+  EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_FALSE(f.tmrMain.Enabled());
 }
 
 }  // namespace

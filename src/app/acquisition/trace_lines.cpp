@@ -23,7 +23,8 @@ class LinePatterns {
   };
 
   const Pattern& pattern(int dx, int dy) {
-    Entry& entry = m_entries[std::size_t((dx + kMaxDx) * (2 * kMaxDy + 1) + (dy + kMaxDy))];
+    Entry& entry = m_entries[std::size_t(dx + kMaxDx) * std::size_t(2 * kMaxDy + 1) +
+                             std::size_t(dy + kMaxDy)];
     if (!entry.learned) {
       entry.pattern = learn(dx, dy);
       entry.learned = true;

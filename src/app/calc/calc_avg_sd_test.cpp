@@ -11,6 +11,7 @@
 #include "calc/reading_statistics.h"
 #include "calc/refraction_table.h"
 #include "calc/srk2_correction.h"
+#include "calc/worked_examples_test_support.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
 
@@ -70,7 +71,7 @@ struct Window {
   void clearReadings() {
     for (int row = 1; row <= 10; ++row) setReading(row, "", "", "", "");
   }
-  // A = 118.4 in both frames, K1 = K2 = 44.00 D, axial length 23.50, one reading with ACD 3.20.
+  // The standard eye of the worked examples, with its A-constant in both frames.
   void setStandardEye() {
     form.txtFld[Fld::K1].setText(QStringLiteral("44"));
     form.txtFld[Fld::K2].setText(QStringLiteral("44"));
@@ -81,7 +82,8 @@ struct Window {
     clearReadings();
     setReading(1, "3.20", "4.00", "16.30", "23.50");
   }
-  void selectFormula(const char* formula) { form.cmbFld[Cmb::Formula].setText(q(formula)); }
+  void selectFormula(const char* formula) { selectFormula(q(formula)); }
+  void selectFormula(const QString& formula) { form.cmbFld[Cmb::Formula].setText(formula); }
   void calculate() {
     form.bCommStarted = true;
     form.CalcAvgSD();
@@ -136,6 +138,7 @@ TEST_F(CalcAvgSdTest, BeforeTheLinkIsStartedNothingChanges) {
   // Every result label but the clock, which its timer rewrites.
   auto results = [this] {
     std::vector<QString> captions;
+    captions.reserve(std::size(form.lbl) + std::size(form.lblFld) - 1);
     for (int i = 0; i < 11; ++i) captions.push_back(form.lbl[i].Caption());
     for (const Label& l : form.lblFld) captions.push_back(l.Caption());
     for (const Label& l : form.lblUnit) captions.push_back(l.Caption());
@@ -371,65 +374,11 @@ TEST_F(CalcAvgSdTest, AnEmptyPcAConstantComputesNoIolPower) {
   }
 }
 
-struct FormulaCase {
-  const char* formula;
-  const char* power;  // both frames: the same A-constant
-  double centre;
-  std::array<const char*, 9> refractions;  // PC-IOL frame
-  const char* emmetropia;                  // regression's hidden labels, or nullptr
-  const char* ratio;
-  const char* a0;  // Haigis: the start of lblA0's caption, or nullptr
-};
-
 TEST_F(CalcAvgSdTest, EachFormulaFillsBothFrames) {
-  const FormulaCase cases[] = {
-      {"REGRESSION EMM/AMMETROPIA",
-       "20.05",
-       20,
-       {"1.64", "1.24", "0.84", "0.44", "0.04", "-0.36", "-0.76", "-1.16", "-1.56"},
-       "20.05",
-       "1.25",
-       nullptr},
-      {"SRK/T",
-       "19.98",
-       20,
-       {"1.34", "1.01", "0.67", "0.33", "-0.01", "-0.36", "-0.71", "-1.07", "-1.42"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Binkhorst II",
-       "20.03",
-       20,
-       {"1.36", "1.03", "0.70", "0.36", "0.02", "-0.33", "-0.68", "-1.03", "-1.39"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Holladay",
-       "20.02",
-       20,
-       {"1.36", "1.03", "0.69", "0.36", "0.01", "-0.33", "-0.68", "-1.03", "-1.39"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Hoffer-Q",
-       "19.89",
-       20,
-       {"1.27", "0.94", "0.61", "0.27", "-0.07", "-0.42", "-0.77", "-1.13", "-1.48"},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Haigis",
-       "20.96",
-       21,
-       {"1.33", "1.00", "0.66", "0.32", "-0.03", "-0.37", "-0.73", "-1.09", "-1.45"},
-       nullptr,
-       nullptr,
-       "a0 : 1.526928"},
-  };
-  for (const FormulaCase& c : cases) {
-    SCOPED_TRACE(c.formula);
+  for (const calc::worked::StandardEyeExample& c : calc::worked::kStandardEye) {
+    SCOPED_TRACE(calc::iolFormulaListText(c.formula).toStdString());
     setStandardEye();
-    selectFormula(c.formula);
+    selectFormula(calc::iolFormulaListText(c.formula));
     calculate();
 
     EXPECT_EQ(form.lbl[Lbl::PcPower].Caption(), q(c.power));
@@ -629,6 +578,7 @@ TEST(CalcAvgSdEditions, TheFirmsHofferQComputesNothing) {
 TEST(CalcAvgSdEditions, Edition11OffersFourFormulas) {
   Window w(profiles::VantaroTessel);
   std::vector<QString> offered;
+  offered.reserve(w.form.cmbFld[Cmb::Formula].ListCount());
   for (int i = 0; i < w.form.cmbFld[Cmb::Formula].ListCount(); ++i)
     offered.push_back(w.form.cmbFld[Cmb::Formula].List(i));
   EXPECT_EQ(offered, texts({"REGRESSION EMM/AMMETROPIA", "SRK/T", "Binkhorst II", "Holladay"}));
@@ -675,10 +625,12 @@ TEST_F(CalcAvgSdTest, TypedEntriesAndCapturedReadingsGiveTheResults) {
     form.txtALX.setText(q(readings[row - 1][3]));
     form.CalcAvgSD();
   }
-  // Rewriting K1 with two decimals stopped the scan at the first reading.
-  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  // Rewriting K1 with two decimals is the calculation's, not the operator's: the scan goes on.
+  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+  EXPECT_TRUE(line->takeWritten().isEmpty());
+  EXPECT_TRUE(line->open);
+  form.cmdStartComm.click();
   EXPECT_EQ(line->takeWritten(), QByteArray("\x04"));
-  EXPECT_FALSE(line->open);
   selectFormula("SRK/T");
 
   EXPECT_EQ(form.txtFld[Fld::K1].Text(), QStringLiteral("44.00"));

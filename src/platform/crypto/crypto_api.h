@@ -21,6 +21,9 @@
 //   CryptEncrypt and CryptDecrypt carry the key stream on between calls until Final is true;
 //   after a final call, and after the salt is set, the next call starts the stream afresh.
 // - RSA key pairs: 512 to 16384 bits in steps of 8, 1024 by default, public exponent 65537.
+//   An imported RSA key is checked for what its blob fixes, the same way for the same bytes every
+//   time: an odd modulus of bitlen bits, an odd public exponent above 1, and for a key pair the
+//   modulus, exponents and coefficient that the two primes give. Primality is not tested.
 // - Blobs use the published layouts. Every field is little-endian, the big numbers too (least
 //   significant byte first), each padded to its fixed size:
 //     BLOBHEADER (8): bType (1), bVersion = 2 (1), reserved = 0 (2), aiKeyAlg (4)

@@ -479,6 +479,92 @@ TEST_F(Provider, SignsWithPkcs1Sha1AndRejectsChangedData) {
   CryptDestroyKey(pair);
 }
 
+// A big number as little-endian bytes of the given size.
+QByteArray littleEndianOf(const BIGNUM* bn, int size) {
+  QByteArray out(size, '\0');
+  EXPECT_EQ(BN_bn2lebinpad(bn, reinterpret_cast<unsigned char*>(out.data()), size), size);
+  return out;
+}
+
+// A 1024-bit modulus 1013 q with q prime, q = 507 mod 1012: a random base of a Miller-Rabin
+// round finds the factor 1013 about half the time, which made OpenSSL's key check refuse the
+// blob on some imports and take it on others.
+QByteArray modulusWithASmallFactor() {
+  Bn q(BN_new()), add(BN_new()), rem(BN_new()), n(BN_new());
+  std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> ctx(BN_CTX_new(), &BN_CTX_free);
+  BN_set_word(add.get(), 1012);
+  BN_set_word(rem.get(), 507);
+  EXPECT_EQ(BN_generate_prime_ex(q.get(), 1014, 0, add.get(), rem.get(), nullptr), 1);
+  EXPECT_EQ(BN_mul_word(q.get(), 1013), 1);
+  EXPECT_EQ(BN_num_bits(q.get()), 1024);
+  return littleEndianOf(q.get(), 128);
+}
+
+// How many of `times` imports of the blob succeed.
+int importsTaken(HCRYPTPROV prov, const QByteArray& blob, HCRYPTKEY unwrapKey, int times) {
+  int taken = 0;
+  for (int i = 0; i < times; ++i) {
+    HCRYPTKEY key = 0;
+    if (CryptImportKey(prov, dataOf(blob), static_cast<DWORD>(blob.size()), unwrapKey, 0, &key)) {
+      ++taken;
+      CryptDestroyKey(key);
+    }
+  }
+  return taken;
+}
+
+TEST_F(Provider, ImportingABlobGivesTheSameAnswerEveryTime) {
+  HCRYPTKEY pair = 0;
+  ASSERT_TRUE(CryptGenKey(m_prov, AT_KEYEXCHANGE, CRYPT_EXPORTABLE, &pair));
+  const QByteArray pub = exportBlob(pair, 0, PUBLICKEYBLOB);
+  const auto withNumber = [&](int offset, const QByteArray& bytes) {
+    QByteArray blob = pub;
+    blob.replace(offset, static_cast<int>(bytes.size()), bytes);
+    return blob;
+  };
+  QByteArray evenModulus = pub.mid(20);
+  evenModulus[0] = static_cast<char>(evenModulus[0] & 0xFE);
+
+  // The blob layout fixes the rest: a modulus with a small factor is a key like any other.
+  EXPECT_EQ(importsTaken(m_prov, pub, 0, 100), 100);
+  EXPECT_EQ(importsTaken(m_prov, withNumber(20, modulusWithASmallFactor()), 0, 100), 100);
+  const struct {
+    const char* what;
+    QByteArray blob;
+  } refused[] = {
+      {"even modulus", withNumber(20, evenModulus)},
+      {"exponent 1", withNumber(16, exponentBytes(1))},
+      {"even exponent", withNumber(16, exponentBytes(65536))},
+      {"exponent 0", withNumber(16, exponentBytes(0))},
+      {"bit length not the modulus's", withNumber(12, exponentBytes(1016))},
+  };
+  for (const auto& r : refused) EXPECT_EQ(importsTaken(m_prov, r.blob, 0, 20), 0) << r.what;
+
+  // A key pair's numbers must fit together; a changed exponent or coefficient is refused.
+  HCRYPTKEY exportKey = passwordKey("pass word");
+  const QByteArray priv = exportBlob(pair, exportKey, PRIVATEKEYBLOB);
+  const auto rewrapped = [&](int offset) {
+    QByteArray body = priv.mid(8);
+    Rc4 rc4(QCryptographicHash::hash("pass word", QCryptographicHash::Sha1).left(16) +
+            QByteArray(11, '\0'));
+    rc4.apply(reinterpret_cast<std::uint8_t*>(body.data()), static_cast<std::size_t>(body.size()));
+    if (offset >= 0) body[offset] = static_cast<char>(body[offset] ^ 0x02);
+    Rc4 again(QCryptographicHash::hash("pass word", QCryptographicHash::Sha1).left(16) +
+              QByteArray(11, '\0'));
+    again.apply(reinterpret_cast<std::uint8_t*>(body.data()),
+                static_cast<std::size_t>(body.size()));
+    return priv.left(8) + body;
+  };
+  EXPECT_EQ(importsTaken(m_prov, rewrapped(-1), exportKey, 20), 20);
+  const int kPrimes = 12 + 128;
+  for (int offset :
+       {kPrimes, kPrimes + 64, kPrimes + 128, kPrimes + 192, kPrimes + 256, kPrimes + 320})
+    EXPECT_EQ(importsTaken(m_prov, rewrapped(offset), exportKey, 20), 0) << offset;
+
+  CryptDestroyKey(exportKey);
+  CryptDestroyKey(pair);
+}
+
 TEST(ProviderVerifyContext, KeepsKeyPairsInMemoryOnly) {
   QTemporaryDir keys;
   setKeyContainerFolder(keys.path());

@@ -54,6 +54,54 @@ bool pushNumber(OSSL_PARAM_BLD* bld, const char* name, const QByteArray& bytes,
   return true;
 }
 
+struct BnCtxDeleter {
+  void operator()(BN_CTX* ctx) const { BN_CTX_free(ctx); }
+};
+
+// What the blob layout fixes of a key's numbers, checked the same way every time: an odd modulus
+// and an odd public exponent above 1; for a key pair, a modulus that is the product of the two
+// primes, and exponents and coefficient that are the ones the primes and the public exponent
+// give. OpenSSL's own key checks are not used: they test the modulus and the primes with
+// Miller-Rabin rounds on random bases, so one malformed blob could pass one import and fail the
+// next. Whether the primes are prime is not tested; the layout does not ask for it.
+bool numbersFitTogether(const RsaComponents& c) {
+  if (c.publicExponent < 3 || c.publicExponent % 2 == 0) return false;
+  BnPtr n = bnFromLittleEndian(c.modulus);
+  if (!n || !BN_is_odd(n.get())) return false;
+  if (!c.hasPrivate()) return true;
+
+  std::unique_ptr<BN_CTX, BnCtxDeleter> ctx(BN_CTX_secure_new());
+  BnPtr p = bnFromLittleEndian(c.prime1), q = bnFromLittleEndian(c.prime2);
+  BnPtr dp = bnFromLittleEndian(c.exponent1), dq = bnFromLittleEndian(c.exponent2);
+  BnPtr qInv = bnFromLittleEndian(c.coefficient), d = bnFromLittleEndian(c.privateExponent);
+  BnPtr e(BN_new()), product(BN_secure_new()), pMinus1(BN_secure_new()), qMinus1(BN_secure_new()),
+      r(BN_secure_new());
+  if (!ctx || !p || !q || !dp || !dq || !qInv || !d || !e || !product || !pMinus1 || !qMinus1 ||
+      !r || BN_set_word(e.get(), c.publicExponent) != 1) {
+    return false;
+  }
+  if (BN_cmp(p.get(), BN_value_one()) <= 0 || BN_cmp(q.get(), BN_value_one()) <= 0) return false;
+  if (BN_mul(product.get(), p.get(), q.get(), ctx.get()) != 1 ||
+      BN_cmp(product.get(), n.get()) != 0)
+    return false;
+  if (BN_sub(pMinus1.get(), p.get(), BN_value_one()) != 1 ||
+      BN_sub(qMinus1.get(), q.get(), BN_value_one()) != 1) {
+    return false;
+  }
+  // d mod (p - 1) and d mod (q - 1) are the two exponents, and e d is 1 modulo both.
+  const auto modEquals = [&](const BIGNUM* value, const BIGNUM* modulus, const BIGNUM* expected) {
+    return BN_mod(r.get(), value, modulus, ctx.get()) == 1 && BN_cmp(r.get(), expected) == 0;
+  };
+  const auto productIsOne = [&](const BIGNUM* a, const BIGNUM* b, const BIGNUM* modulus) {
+    return BN_mod_mul(r.get(), a, b, modulus, ctx.get()) == 1 && BN_is_one(r.get());
+  };
+  return modEquals(d.get(), pMinus1.get(), dp.get()) &&
+         modEquals(d.get(), qMinus1.get(), dq.get()) &&
+         productIsOne(e.get(), d.get(), pMinus1.get()) &&
+         productIsOne(e.get(), d.get(), qMinus1.get()) && BN_cmp(qInv.get(), p.get()) < 0 &&
+         productIsOne(qInv.get(), q.get(), p.get());
+}
+
 bool setPkcs1Padding(EVP_PKEY_CTX* ctx) {
   return EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1;
 }
@@ -93,6 +141,7 @@ std::shared_ptr<const RsaKey> RsaKey::fromComponents(const RsaComponents& c) {
   }
   BnPtr n = bnFromLittleEndian(c.modulus);
   if (!n || BN_num_bits(n.get()) != static_cast<int>(c.bitLength)) return nullptr;
+  if (!numbersFitTogether(c)) return nullptr;
 
   std::unique_ptr<OSSL_PARAM_BLD, decltype(&OSSL_PARAM_BLD_free)> bld(OSSL_PARAM_BLD_new(),
                                                                       &OSSL_PARAM_BLD_free);
@@ -120,11 +169,7 @@ std::shared_ptr<const RsaKey> RsaKey::fromComponents(const RsaComponents& c) {
                         params.get()) != 1) {
     return nullptr;
   }
-  std::shared_ptr<const RsaKey> key(new RsaKey(pkey, c.bitLength, withPrivate));
-  CtxPtr check = contextOf(pkey);
-  const int valid =
-      withPrivate ? EVP_PKEY_pairwise_check(check.get()) : EVP_PKEY_public_check(check.get());
-  return valid == 1 ? key : nullptr;
+  return std::shared_ptr<const RsaKey>(new RsaKey(pkey, c.bitLength, withPrivate));
 }
 
 std::shared_ptr<const RsaKey> RsaKey::fromDer(const QByteArray& der) {

@@ -34,7 +34,8 @@ class RsaKey {
 
   // A new key pair with public exponent 65537; null when OpenSSL fails.
   static std::shared_ptr<const RsaKey> generate(std::uint32_t bits);
-  // A key from its numbers; null when they do not form a consistent key.
+  // A key from its numbers; null when they do not form a consistent key. The same numbers
+  // always give the same answer: nothing is tested with random bases, and primes are not tested.
   static std::shared_ptr<const RsaKey> fromComponents(const RsaComponents& c);
   // A key pair from its PKCS #1 DER form; null when it is not one.
   static std::shared_ptr<const RsaKey> fromDer(const QByteArray& der);

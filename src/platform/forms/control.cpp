@@ -15,7 +15,7 @@ constexpr char kControlProperty[] = "vt_control";
 
 Control::Control(QWidget* widget) : m_widget(widget) {
   EventRouter::instance();
-  m_widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+  m_widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
   m_widget->setFont(m_font.toQFont());
 }
 
@@ -29,7 +29,7 @@ Control::~Control() {
 Control* Control::of(const QWidget* widget) {
   if (!widget) return nullptr;
   const QVariant v = widget->property(kControlProperty);
-  return v.isValid() ? reinterpret_cast<Control*>(v.value<quintptr>()) : nullptr;
+  return v.isValid() ? static_cast<Control*>(v.value<void*>()) : nullptr;
 }
 
 void Control::place(Control& parent, int left, int top, int width, int height) {

@@ -241,7 +241,7 @@ class ImageTest : public ::testing::Test {
     image.place(form, 0, 0, 1500, 750);  // 100 x 50 pixels
   }
   QString write(const char* name, const QByteArray& data) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);

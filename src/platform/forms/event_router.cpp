@@ -8,12 +8,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-// Exported by Qt Gui for its test library: lets the shortcut system see a synthetic key first.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 namespace {
 
 Form* formOf(const QWidget* widget) {
@@ -40,9 +34,9 @@ void EventRouter::type(QWidget* target, const KeyStroke& stroke) {
   QPointer<QWidget> guard(target);
   static ulong timestamp = 0;
   ++timestamp;
-  if (qt_sendShortcutOverrideEvent(target, timestamp, stroke.key, stroke.modifiers, stroke.text)) {
-    return;  // an access key took it
-  }
+  // QApplication offers a key press sent from code to the shortcuts first (ShortcutOverride, then
+  // the access keys of buttons and labels), as it does a typed key; one an access key takes goes
+  // no further. The release follows either way, as from a keyboard.
   QKeyEvent press(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
   press.setTimestamp(timestamp);
   QApplication::sendEvent(target, &press);

@@ -171,6 +171,21 @@ TEST_F(FormTest, AccessKeyPressesTheButton) {
   EXPECT_EQ(a.Text(), "");  // the letter is not typed
 }
 
+TEST_F(FormTest, SendKeysAltLetterWorksTheAccessKey) {
+  SendKeys("%s");
+  EXPECT_TRUE(
+      waitFor([this] { return std::find(log.begin(), log.end(), "button.Click") != log.end(); }));
+  EXPECT_EQ(a.Text(), "");
+}
+
+// The report sends this to the window that shows it: three letters, then Alt with V, T and S.
+TEST_F(FormTest, SendKeysTypesLettersThenHoldsAltForTheGroup) {
+  SendKeys("ALT%(VTS)");
+  EXPECT_TRUE(
+      waitFor([this] { return std::find(log.begin(), log.end(), "button.Click") != log.end(); }));
+  EXPECT_EQ(a.Text(), "ALT");  // Alt+V and Alt+T, with no access key of their own, type nothing
+}
+
 TEST_F(FormTest, ErrorOfAnOperatorsEventIsReportedNotThrown) {
   std::vector<long> reported;
   setUnhandledErrorHandler([&](const RuntimeError& e) { reported.push_back(e.number()); });

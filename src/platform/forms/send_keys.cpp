@@ -168,6 +168,11 @@ std::vector<KeyStroke> parseSendKeys(const QString& keys) {
   std::vector<KeyStroke> strokes;
   qsizetype i = 0;
   parseSequence(keys, i, false, Qt::NoModifier, strokes);
+  // A key with Alt held works an access key or nothing; it types no character, which a text
+  // field would otherwise insert.
+  for (KeyStroke& stroke : strokes) {
+    if (stroke.modifiers & Qt::AltModifier) stroke.text.clear();
+  }
   return strokes;
 }
 

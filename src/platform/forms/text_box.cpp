@@ -116,6 +116,17 @@ class FlagScope {
   bool& m_flag;
 };
 
+// Gives a flag a value for the scope and restores the one it had, also when a handler throws.
+class ValueScope {
+ public:
+  ValueScope(bool& value, bool during) : m_value(value), m_before(value) { m_value = during; }
+  ~ValueScope() { m_value = m_before; }
+
+ private:
+  bool& m_value;
+  bool m_before;
+};
+
 }  // namespace
 
 TextBox::TextBox(bool multiLine) : Control(makeEditor(this, multiLine)), m_multiLine(multiLine) {
@@ -133,7 +144,14 @@ QPlainTextEdit* TextBox::plainEdit() const { return static_cast<QPlainTextEdit*>
 
 void TextBox::typedChange() {
   if (m_settingText || !onChange) return;
+  ValueScope typed(m_typedChange, true);
   runEventHandler([this] { onChange(); });
+}
+
+void TextBox::codeChange() {
+  if (!onChange) return;
+  ValueScope typed(m_typedChange, false);
+  onChange();
 }
 
 QString TextBox::editorText() const {
@@ -178,7 +196,7 @@ void TextBox::setText(const QString& text) {
       lineEdit()->setCursorPosition(0);
     }
   }
-  if (onChange) onChange();
+  codeChange();
 }
 
 void TextBox::appendText(const QString& text) {
@@ -200,7 +218,7 @@ void TextBox::appendText(const QString& text) {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toDocumentText(text));
   }
-  if (onChange) onChange();
+  codeChange();
 }
 
 void TextBox::keepLast(int maxChars) {
@@ -223,7 +241,7 @@ void TextBox::keepLast(int maxChars) {
     cursor.setPosition(toDocumentPosition(length - maxChars), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
   }
-  if (onChange) onChange();
+  codeChange();
 }
 
 int TextBox::textLength() const {

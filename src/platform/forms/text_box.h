@@ -46,6 +46,9 @@ class TextBox : public Control {
   void setAlignment(int alignment);  // 0 left, 1 right, 2 centre
 
   std::function<void()> onChange;
+  // While onChange runs: true for a change the operator made in the editor (typing, pasting,
+  // cutting), false for a text set from code.
+  bool isTypedChange() const { return m_typedChange; }
   std::function<void(int& KeyAscii)> onKeyPress;
   std::function<void(int& KeyCode, int Shift)> onKeyDown;
 
@@ -62,6 +65,7 @@ class TextBox : public Control {
   QLineEdit* lineEdit() const;
   QPlainTextEdit* plainEdit() const;
   void typedChange();
+  void codeChange();
   int textLength() const;
   int toTextPosition(int documentPosition) const;
   int toDocumentPosition(int textPosition) const;
@@ -82,6 +86,7 @@ class TextBox : public Control {
   QString m_tag;
   int m_maxLength = 0;
   bool m_settingText = false;
+  bool m_typedChange = false;
   bool m_detached = false;  // the text lives in m_detachedText, not in the hidden editor
   QString m_detachedText;   // with CR LF line breaks
   std::optional<PasteTrial> m_trial;

@@ -73,6 +73,28 @@ TEST_P(TextBoxTest, ChangeHandlerSeesTheNewText) {
   EXPECT_EQ(seenText, box.Text());
 }
 
+TEST_P(TextBoxTest, TheChangeHandlerTellsTypingFromTextSetByCode) {
+  // A text the handler of a typed change sets is the program's: the nested change says so, and
+  // the typed change is still typed after it.
+  std::vector<bool> typed;
+  box.onChange = [&] {
+    typed.push_back(box.isTypedChange());
+    if (box.Text() == "59") box.setText("59.00");
+    typed.push_back(box.isTypedChange());
+  };
+  QTest::keyClicks(box.widget(), "59");
+  EXPECT_EQ(box.Text(), "59.00");
+  EXPECT_EQ(typed, (std::vector<bool>{true, true, true, false, false, true}));
+  EXPECT_FALSE(box.isTypedChange());  // outside the handler
+
+  typed.clear();
+  box.onChange = [&] { typed.push_back(box.isTypedChange()); };
+  box.setText("43");
+  box.appendText("5");
+  box.keepLast(1);
+  EXPECT_EQ(typed, (std::vector<bool>{false, false, false}));
+}
+
 TEST_P(TextBoxTest, MaxLengthBoundsTypingOnly) {
   box.setMaxLength(3);
   QTest::keyClicks(box.widget(), "12345");

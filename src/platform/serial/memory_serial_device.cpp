@@ -60,5 +60,7 @@ SerialDevice::IoResult MemorySerialDevice::write(const QByteArray& bytes) {
     return IoResult::Stalled;
   }
   m_line->fromControl.append(bytes);
+  m_line->outputs.append(bytes);
+  if (m_line->onWrite) m_line->onWrite(bytes);
   return IoResult::Ok;
 }

@@ -3,8 +3,10 @@
 
 #include "platform/serial/serial_device.h"
 
+#include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -28,6 +30,9 @@ struct MemorySerialLine {
   QStringList openedPaths;
   QByteArray toControl;
   QByteArray fromControl;
+  QList<QByteArray> outputs;  // every output the control made, as it made it
+  // Called after each output, so that the far end can answer what it has received.
+  std::function<void(const QByteArray& bytes)> onWrite;
 };
 
 // A serial device on a MemorySerialLine.

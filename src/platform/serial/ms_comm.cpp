@@ -148,7 +148,7 @@ int MSComm::InBufferCount() {
 }
 
 QString MSComm::devicePath(short port) const {
-  const QString link = QDir(m_programFolder).filePath(QStringLiteral("ports/com%1").arg(port));
+  QString link = QDir(m_programFolder).filePath(QStringLiteral("ports/com%1").arg(port));
   // A dangling link is a port whose device is unplugged, not a reason to try another device.
   const QFileInfo info(link);
   if (info.exists() || info.isSymLink()) return link;

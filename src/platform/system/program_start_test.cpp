@@ -1,31 +1,16 @@
 #include "platform/system/program_start.h"
 
+#include "platform/system/program_start_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
 const QString kHelper = QStringLiteral(VT_SYSTEM_TEST_HELPER);
-
-// Waits for the detached helper to write its arguments.
-QStringList recordedArguments(const QString& file) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 30000) {
-    QFile in(file);
-    if (in.open(QIODevice::ReadOnly)) {
-      const QString text = QString::fromUtf8(in.readAll());
-      if (text.endsWith('\n')) return text.split('\n', Qt::SkipEmptyParts);
-    }
-    QThread::msleep(20);
-  }
-  return {"<nothing recorded>"};
-}
 
 class ProgramStartTest : public ::testing::Test {
  protected:

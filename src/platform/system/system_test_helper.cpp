@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -18,9 +19,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (;;) QThread::sleep(1);  // until killed
   }
-  // "record" and its arguments, or an address as an opener receives it: the arguments are
-  // written to the file the test names.
-  if (args.size() >= 2 && (args[1] == "record" || args[1].contains("://"))) {
+  // "record" and its arguments, an address as an opener receives it, or a document as the
+  // program that opens it receives it: the arguments are written to the file the test names.
+  if (args.size() >= 2 &&
+      (args[1] == "record" || args[1].contains("://") || QFileInfo::exists(args[1]))) {
     QFile out(qEnvironmentVariable("VT_ARGS_FILE"));
     if (!out.open(QIODevice::WriteOnly)) return 4;
     for (qsizetype i = args[1] == "record" ? 2 : 1; i < args.size(); ++i) {

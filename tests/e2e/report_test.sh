@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The operator's road on the real program, on the X server of $DISPLAY (run it under with_xvfb.sh
+# for a server of its own), with the probe simulator on COM1: Start Scan (Alt+S) until the unit
+# stops after ten readings, then Generate Report/Save (Alt+G). Checks the report file (every key
+# filled, CR LF lines), the graph picture (335 x 218 pixels), the viewer window "Print ?" and that
+# no message box came up. The program runs from a copy in a temporary folder, so it writes nothing
+# into the build tree.
+#   report_test.sh <program> <probe simulator> <data folder>
+set -euo pipefail
+program="$1"
+simulator="$2"
+data="$3"
+for tool in xdotool xwininfo identify; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is not installed: skipped"
+    exit 77
+  fi
+done
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X server (DISPLAY is not set)"
+  exit 1
+fi
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+cp "$program" "$data/ascan.html" "$work/"
+cp "$data"/*.svg "$work/" 2>/dev/null || true
+mkdir -m 0700 "$work/run"
+export HOME="$work" XDG_RUNTIME_DIR="$work/run" VT_MESSAGE_LOG="$work/messages.log"
+export QT_QPA_PLATFORM=xcb
+name="$(basename "$program")"
+
+# Waits up to a minute for a command to succeed.
+wait_for() {
+  for _ in $(seq 600); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+window_shown() { xwininfo -root -tree | grep -qF "\"$1\""; }
+
+"$simulator" --link "$work/ports/com1" --seed 3 --rate 100 >"$work/sim.log" 2>&1 &
+pids+=($!)
+wait_for grep -q "linked as" "$work/sim.log" || { echo "the simulator did not start"; exit 1; }
+
+(cd "$work" && exec "./$name") &
+pids+=($!)
+wait_for window_shown "VANTARO Tessel 2.0E - Ultrasound A-Scan" || { echo "no main window"; exit 1; }
+main="$(xdotool search --name "^VANTARO Tessel 2.0E - Ultrasound A-Scan$" | head -n1)"
+xdotool windowfocus --sync "$main"
+
+xdotool key --window "$main" alt+s
+wait_for grep -q "streaming stopped" "$work/sim.log" || { echo "the scan did not end"; cat "$work/sim.log"; exit 1; }
+xdotool windowfocus --sync "$main"
+xdotool key --window "$main" alt+g
+wait_for window_shown "Print ?" || { echo "no viewer window \"Print ?\""; exit 1; }
+
+report="$work/ascanReport.html"
+[ -s "$report" ] || { echo "no report file"; exit 1; }
+if grep -qE '\{[A-Za-z_0-9]+\}' "$report"; then
+  echo "keys left in the report:"; grep -oE '\{[A-Za-z_0-9]+\}' "$report" | sort -u; exit 1
+fi
+lines="$(wc -l <"$report")"
+crlf="$(grep -c $'\r$' "$report" || true)"
+[ "$lines" -gt 100 ] && [ "$lines" = "$crlf" ] || { echo "lines $lines, CR LF lines $crlf"; exit 1; }
+pictures=("$work"/Graph*.bmp)
+[ "${#pictures[@]}" = 1 ] && [ -f "${pictures[0]}" ] || { echo "pictures: ${pictures[*]}"; exit 1; }
+size="$(identify -format '%w x %h' "${pictures[0]}")"
+[ "$size" = "335 x 218" ] || { echo "picture size $size"; exit 1; }
+grep -qF "src='$(basename "${pictures[0]}")'" "$report" || { echo "the report does not show the picture"; exit 1; }
+readings="$(grep -c "streaming stopped after" "$work/sim.log")"
+[ "$readings" = 1 ] || { echo "scans: $readings"; exit 1; }
+if [ -s "$VT_MESSAGE_LOG" ]; then
+  echo "message boxes:"; cat "$VT_MESSAGE_LOG"; exit 1
+fi
+echo "ok: $lines report lines, picture $size"
