@@ -10,32 +10,9 @@ set -euo pipefail
 program="$1"
 simulator="$2"
 data="$3"
-for tool in xdotool xwininfo identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X server (DISPLAY is not set)"
-  exit 1
-fi
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
-cp "$program" "$data/ascan.html" "$work/"
-cp "$data"/*.svg "$work/" 2>/dev/null || true
-mkdir -m 0700 "$work/run"
-export HOME="$work" XDG_RUNTIME_DIR="$work/run" VT_MESSAGE_LOG="$work/messages.log"
-export QT_QPA_PLATFORM=xcb
-name="$(basename "$program")"
+. "$(dirname "$0")/e2e_test_support.sh"
+require_tools_and_display xdotool xwininfo identify
+make_program_folder "$program" "$data/ascan.html" "$data"/*.svg
 
 # Waits up to a minute for a command to succeed.
 wait_for() {

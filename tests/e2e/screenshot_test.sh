@@ -8,38 +8,14 @@ set -euo pipefail
 program="$1"
 data="$2"
 caption="$3"
-for tool in xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X server (DISPLAY is not set)"
-  exit 1
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
-cp "$program" "$work/"
-cp "$data"/*.svg "$work/" 2>/dev/null || true
-mkdir -m 0700 "$work/run"
-export HOME="$work" XDG_RUNTIME_DIR="$work/run" VT_MESSAGE_LOG="$work/messages.log"
-export QT_QPA_PLATFORM=xcb
-name="$(basename "$program")"
+. "$(dirname "$0")/e2e_test_support.sh"
+require_tools_and_display xwininfo import convert
+make_program_folder "$program" "$data"/*.svg
 shot="$work/shot.png"
 
 "$work/$name" &
 pid=$!
+pids+=("$pid")
 # Waits (a minute at most, so a slow machine is no failure) for the window, then for a screen that
 # is not one flat colour.
 window=""

@@ -494,8 +494,12 @@ QByteArray modulusWithASmallFactor() {
   std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> ctx(BN_CTX_new(), &BN_CTX_free);
   BN_set_word(add.get(), 1012);
   BN_set_word(rem.get(), 507);
-  EXPECT_EQ(BN_generate_prime_ex(q.get(), 1014, 0, add.get(), rem.get(), nullptr), 1);
-  EXPECT_EQ(BN_mul_word(q.get(), 1013), 1);
+  // A 1014-bit q times 1013 has 1023 or 1024 bits: draw until it has 1024.
+  for (int tries = 0; tries < 64; ++tries) {
+    EXPECT_EQ(BN_generate_prime_ex(q.get(), 1014, 0, add.get(), rem.get(), nullptr), 1);
+    EXPECT_EQ(BN_mul_word(q.get(), 1013), 1);
+    if (BN_num_bits(q.get()) == 1024) break;
+  }
   EXPECT_EQ(BN_num_bits(q.get()), 1024);
   return littleEndianOf(q.get(), 128);
 }
