@@ -309,6 +309,8 @@ class frmPatn : public Form {
   // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();
   void drawGraphAlx();
+  // The graph with the flat trace of an empty frame, and no capture (the eye switch).
+  void drawEmptyGraph();
   // Axes and millimetre scale of Picture1 [0] and Picture2 [1] as last drawn at their size.
   QImage m_graphLayer[2];
   OleColor m_graphLayerBack[2]{};

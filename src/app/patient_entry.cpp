@@ -67,11 +67,14 @@ void frmPatn::cmdEye_Click() {
   report.step([&] { lbl[Lbl::AL].setCaption({}); });
   report.step([&] { cmbFld[Cmb::EyeType].setText(QStringLiteral("Dense Cat")); });
   // The readings go before the formula selection recalculates, so that neither the box nor the
-  // AVG and SD rows nor any result keeps a value of the other eye.
+  // AVG and SD rows nor any result keeps a value of the other eye. Their frames go too, and the
+  // graph shows no trace: a row selected or a zoom must not bring back the other eye's A-scan.
   for (nRow = ReadingGrid::rowFirstReading; nRow <= ReadingGrid::rowLastReading; ++nRow) {
-    for (nCol = ReadingGrid::colACD; nCol <= ReadingGrid::colAL; ++nCol)
+    for (nCol = ReadingGrid::colACD; nCol <= ReadingGrid::colData; ++nCol)
       report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
   }
+  report.step([&] { bytScan.fill(0); });
+  report.step([&] { drawEmptyGraph(); });
   report.step([&] { cmbFld[Cmb::Formula].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
   report.step([&] { fgIOL1[IolGrid::pcIol].setText({}); });
   report.step([&] { fgIOL1[IolGrid::acIol].setText({}); });
@@ -93,7 +96,7 @@ void frmPatn::txtFld_GotFocus(int) {
 
 void frmPatn::txtFld_KeyPress(int Index, int& KeyAscii) {
   ErrorReport report(kOwner, QStringLiteral("txtFld_KeyPress"));
-  if (Index == 3 || Index == 4) {
+  if (Index == Fld::K1 || Index == Fld::K2) {
     report.step([&] { KeyAscii = mValidateNo(txtFld[Index], KeyAscii, true, 2); });
   }
   // The "E" marker follows the lens constant being typed, one per lens frame.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -209,8 +211,8 @@ TEST_F(EyeSwitchTest, OkEmptiesTheEyeAndGoesToTheOtherSide) {
   EXPECT_EQ(form.txtFld[Fld::LensVelocity].Text(), QStringLiteral("1619"));
   EXPECT_EQ(form.cmbFld[Cmb::Formula].Text(), QStringLiteral("REGRESSION EMM/AMMETROPIA"));
   for (int row = 1; row <= 10; ++row) {
-    for (int col = 1; col <= 4; ++col) EXPECT_EQ(form.fgBR.TextMatrix(row, col), QString());
-    EXPECT_EQ(form.fgBR.TextMatrix(row, 5), QStringLiteral("%1.5").arg(row));
+    for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
+      EXPECT_EQ(form.fgBR.TextMatrix(row, col), QString());
   }
   EXPECT_EQ(form.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL),
             QStringLiteral("11.4"));  // until the next calculation
@@ -257,6 +259,8 @@ TEST(EyeSwitchAfterAScan, NothingOfTheOtherEyeIsLeft) {
     old.push_back(f.fgBR.TextMatrix(row, ReadingGrid::colAL));
   ASSERT_NE(f.lbl[Lbl::PcPower].Caption(), QStringLiteral("00.00"));
 
+  const QImage graphOfTheOtherEye = f.Picture2.image();
+
   QTest::mouseClick(f.cmdEye.widget(), Qt::LeftButton);
   ASSERT_EQ(f.cmdEye.Caption(), QStringLiteral("&Left(OS)"));
   const auto expectNothingOfTheOtherEye = [&](const char* when) {
@@ -273,6 +277,12 @@ TEST(EyeSwitchAfterAScan, NothingOfTheOtherEyeIsLeft) {
     }
   };
   expectNothingOfTheOtherEye("switched");
+  // No A-scan of the other eye: the graph shows the flat trace, and neither a row selection (the
+  // frames went with the readings) nor a redraw of the current frame brings it back.
+  EXPECT_TRUE(std::all_of(f.bytScan.begin(), f.bytScan.end(), [](auto v) { return v == 0; }));
+  EXPECT_NE(f.Picture2.image(), graphOfTheOtherEye);
+  for (int row = ReadingGrid::rowFirstReading; row <= ReadingGrid::rowLastReading; ++row)
+    EXPECT_EQ(f.fgBR.TextMatrix(row, ReadingGrid::colData), QString()) << row;
 
   // The new eye's keratometry and lens constant, typed and left, still have no axial length.
   const std::pair<int, const char*> typed[] = {

@@ -197,6 +197,15 @@ void frmPatn::disp_chart() {
   report.step([&] { dispChartDiagnosticsEnd(); });
 }
 
+void frmPatn::drawEmptyGraph() {
+  drawGraphAxes();
+  {
+    GraphTrace trace(Picture1, Picture2);
+    for (int i = 0; i <= kLastSample; ++i) trace.lineTo(i, sampleY(0));
+  }
+  drawGraphAlx();
+}
+
 void frmPatn::disp_chart1(short nRow) {
   ErrorReport report(kOwner, QStringLiteral("disp_chart1"));
   report.step([&] { drawGraphAxes(); });
