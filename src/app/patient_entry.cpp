@@ -21,17 +21,19 @@ bool isAcConstant(int index) { return index >= Fld::AcSurgeonFactor && index <= 
 
 void frmPatn::cmbFld_Click(int Index) {
   ErrorReport report(kOwner, QStringLiteral("cmbFld_Click"));
-  if (Index == 2) {
-    for (int i = 7; i <= 9; ++i) report.step([&] { txtFld[i].setEnabled(false); });
+  if (Index == Cmb::EyeType) {
+    for (int i = Fld::VitreousVelocity; i <= Fld::AverageVelocity; ++i)
+      report.step([&] { txtFld[i].setEnabled(false); });
     EyeVelocities velocities;
     report.step([&] { velocities = eyeVelocities(cmbFld[Cmb::EyeType].Text()); });
     report.step([&] { txtFld[Fld::VitreousVelocity].setText(velocities.vitreous); });
     report.step([&] { txtFld[Fld::LensVelocity].setText(velocities.lens); });
     report.step([&] { txtFld[Fld::AverageVelocity].setText(velocities.average); });
     if (velocities.typedByOperator) {
-      for (int i = 7; i <= 9; ++i) report.step([&] { txtFld[i].setEnabled(true); });
+      for (int i = Fld::VitreousVelocity; i <= Fld::AverageVelocity; ++i)
+        report.step([&] { txtFld[i].setEnabled(true); });
     }
-  } else if (Index == 5) {
+  } else if (Index == Cmb::Formula) {
     if (m_profile.bHaigis) {
       for (int lens = 0; lens < 2; ++lens) {
         report.step([&] { lblA0[lens].setVisible(false); });
@@ -102,7 +104,7 @@ void frmPatn::txtFld_KeyPress(int Index, int& KeyAscii) {
   // The "E" marker follows the lens constant being typed, one per lens frame.
   if (isPcConstant(Index) || isAcConstant(Index)) {
     const int first = isPcConstant(Index) ? 0 : 3;
-    Label& marker = Label10[Index - 10];
+    Label& marker = Label10[Index - Fld::PcAConstant];
     bool hidden = false;
     report.step([&] { hidden = !marker.Visible(); });
     if (hidden) {
@@ -125,7 +127,7 @@ void frmPatn::txtFld_LostFocus(int) {}
 
 void frmPatn::txtFld_Validate(int Index, bool&) {
   ErrorReport report(kOwner, QStringLiteral("txtFld_Validate"));
-  if (Index == 6) {
+  if (Index == Fld::DR) {
     double v = 0;
     report.step([&] { v = mGet_Double(txtFld[Fld::DR].Text()); });
     QString caption = kEmmetropia;

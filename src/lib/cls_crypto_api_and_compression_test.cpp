@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/crypto_class_test_fixture.h"
+#include "lib/crypto_class_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "report/html_report.h"
 
-#include "report/html_report_test_fixture.h"
+#include "report/html_report_fixture_test_support.h"
 
 namespace {
 
