@@ -4,16 +4,17 @@
 //   give) leaves the destination as it was; otherwise the code and the bytes written are those
 //   of one zlib uncompress into the work buffer, and the two sizes are the header's length and
 //   the stream's; compressing the input and decompressing it gives it back.
+#include "base/runtime_error.h"
 #include "fuzz/fuzz_check.h"
 #include "lib/cls_crypto_api_and_compression.h"
 #include "lib/compression_buffer.h"
-#include "base/runtime_error.h"
 
 #include <zlib.h>
 
 namespace {
 
-constexpr qint64 kLargestReference = 4 * 1024 * 1024;  // work buffers the check itself makes
+constexpr qint64 kLargestReference =
+    qint64{4} * 1024 * 1024;  // work buffers the check itself makes
 
 qint32 littleEndianLength(const QByteArray& file) {
   quint32 n = 0;

@@ -129,7 +129,7 @@ void mutate(Input& in, const std::vector<Input>& seeds, std::mt19937& random,
 int main(int argc, char** argv) {
   long runs = 0;
   unsigned long seed = 1;
-  std::size_t maxLength = 64 * 1024;
+  std::size_t maxLength = std::size_t{64} * 1024;
   std::vector<std::filesystem::path> sources;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -57,7 +57,7 @@ QByteArray makePollResponse(std::span<const std::uint8_t, kPollFrameSamples> sam
   for (int b = 0; b < 2; ++b) {
     std::array<std::uint8_t, kPollBlockLength> block{kPollUnitAddress, nHeader1,
                                                      kPollBlockByteCount};
-    std::copy_n(samples.begin() + b * kPollBlockSamples, kPollBlockSamples,
+    std::copy_n(samples.begin() + std::ptrdiff_t{b} * kPollBlockSamples, kPollBlockSamples,
                 block.begin() + kPollBlockSamplesAt);
     appendCrc16Modbus(block, kPollBlockCrcAt);
     response.append(reinterpret_cast<const char*>(block.data()), kPollBlockLength);

@@ -32,7 +32,7 @@ TEST(PollProtocol, AValidResponseCarriesTheFrameInItsTwoBlocks) {
   const QByteArray response = makePollResponse(samples);
   ASSERT_EQ(response.size(), 512);
   for (int b = 0; b < 2; ++b) {
-    const QByteArray block = response.mid(b * 256, 256);
+    const QByteArray block = response.mid(qsizetype{b} * 256, 256);
     EXPECT_EQ(block.left(3), QByteArray("\x0A\x03\xFA", 3)) << b;
     EXPECT_EQ(block[255], '\0') << b;
     EXPECT_EQ(crc16Modbus(bytesOf(block.left(253))),

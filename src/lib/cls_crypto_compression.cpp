@@ -55,7 +55,7 @@ qint32 inflateUpTo(QByteArray input, qint64 limit, QByteArray& out) {
     out.clear();
     return code;
   }
-  constexpr qint64 kPiece = 256 * 1024;
+  constexpr qint64 kPiece = qint64{256} * 1024;
   z_stream stream{};
   int code = inflateInit(&stream);
   if (code != Z_OK) return code;

@@ -258,7 +258,7 @@ TEST_F(CompressedFile, ADestinationTheDiskCannotTakeRaisesAndLeavesNoPartOfIt) {
 // the same code and the same bytes, for whole, cut, damaged and foreign streams and for sizes
 // that are right, too small or too large.
 TEST(Compression, DecompressionGivesWhatUncompressGives) {
-  QByteArray noise(700 * 1000, '\0');
+  QByteArray noise(qsizetype{700} * 1000, '\0');
   std::uint32_t x = 12345;
   for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
   const QByteArray plains[] = {QByteArray(), QByteArray("a"), repetitive(), noise};
@@ -311,7 +311,7 @@ qint64 peakMemory() {
 // A file whose header claims far more than its stream holds takes memory for what the stream
 // gives, not for the claim: here 2.5 MB against a claim of 2 GiB.
 TEST_F(CompressedFile, MemoryFollowsTheStreamNotTheClaim) {
-  QByteArray plain(2500 * 1000, '\0');
+  QByteArray plain(qsizetype{2500} * 1000, '\0');
   std::uint32_t x = 99;
   for (char& c : plain) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
   QByteArray stream = plain;

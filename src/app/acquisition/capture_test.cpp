@@ -225,7 +225,7 @@ TEST_F(CaptureTest, DeFreezeAfterTenReadingsMeasuresTheSelectedRowAgain) {
 TEST_F(CaptureTest, AMidScanDeFreezeOfARowEndsWithTenFilledRows) {
   const QByteArray frames = tenDifferentReadings();
   const int frameLength = FrameBytes().bytes().size();
-  w.receive(frames.left(9 * frameLength));
+  w.receive(frames.left(qsizetype{9} * frameLength));
   ASSERT_EQ(f.nReading, 5);
   w.line->takeWritten();
   f.fgBR.setRow(2);
@@ -234,7 +234,7 @@ TEST_F(CaptureTest, AMidScanDeFreezeOfARowEndsWithTenFilledRows) {
   ASSERT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colAL), QString());
   ASSERT_EQ(w.line->takeWritten(), QByteArray(1, 5));
 
-  w.receive(frames.mid(9 * frameLength));
+  w.receive(frames.mid(qsizetype{9} * frameLength));
   EXPECT_EQ(f.nReading, 10);
   EXPECT_EQ(f.cmdStartComm.Caption(), kStop);  // row 2 is still to be measured
   EXPECT_EQ(f.fgBR.TextMatrix(2, ReadingGrid::colAL), QString());

@@ -51,7 +51,7 @@ class PollExchangeTest : public ::testing::Test {
 
   // The far end answers the poll-th request (from 1) with answer(poll) once all eight request
   // bytes have come; an empty answer sends nothing.
-  void answerWith(std::function<QByteArray(int poll)> answer) {
+  void answerWith(const std::function<QByteArray(int poll)>& answer) {
     w.line->onWrite = [this, answer](const QByteArray&) {
       if (w.line->fromControl.size() < kPollRequestLength) return;
       w.line->fromControl.clear();
@@ -75,7 +75,7 @@ class PollExchangeTest : public ::testing::Test {
   }
 
   // Counts the time-outs; the loop ends after the given one.
-  void endAfterTimeouts(int count, std::function<void(int timeout)> atTimeout = {}) {
+  void endAfterTimeouts(int count, const std::function<void(int timeout)>& atTimeout = {}) {
     auto original = form().Timer1.onTimer;
     form().Timer1.onTimer = [this, count, original, atTimeout] {
       original();
