@@ -9,6 +9,12 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "no $build/compile_commands.json: configure the build first" >&2
   exit 2
 fi
+if ! command -v run-clang-tidy >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang-tidy
+fi
 # The layering checks are sources that must not compile.
 files="$(pwd)/(src|tools|bench|fuzz|tests/(e2e|integration|support))/.*\\.cpp$"
 log="$(mktemp)"
