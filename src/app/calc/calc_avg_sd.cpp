@@ -97,7 +97,7 @@ void frmPatn::CalcAvgSD() {
   report.step([&] {
     const QString reset = resetText();
     for (int i = 0; i < int(std::size(lbl)); ++i) {
-      if (i != 4) lbl[i].setCaption(reset);
+      if (i != Lbl::AL) lbl[i].setCaption(reset);
     }
     for (Label& label : lblFld) label.setCaption(reset);
   });
