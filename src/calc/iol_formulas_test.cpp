@@ -49,36 +49,36 @@ void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
 
 class IolFormulaTable : public testing::TestWithParam<FormulaCase> {};
 
-TEST_P(IolFormulaTable, PowerAndRefractions) {
-  const FormulaCase& c = GetParam();
-  const IolFrameResult r = iolFrame(c.formula, c.frame, 118.4, c.in, 0);
+// A computed frame's power and table: rows 1 onwards as listed, and single rows (grid row, text).
+void expectFrame(const IolFrameResult& r, const char* power, double centre,
+                 const std::vector<const char*>& refractions,
+                 const std::vector<std::pair<int, const char*>>& rows = {}) {
   ASSERT_TRUE(r.computed);
   EXPECT_TRUE(r.failures.empty());
-  EXPECT_EQ(r.powerText, c.power);
+  EXPECT_EQ(r.powerText, power);
   const RefractionTable t = refractionTable(r.power, r.refraction);
-  EXPECT_EQ(t.centre, c.centre);
+  EXPECT_EQ(t.centre, centre);
   ASSERT_EQ(t.rows.size(), 9u);
-  for (std::size_t i = 0; i < c.refractions.size(); ++i) {
-    EXPECT_EQ(t.rows[i].refractionText.value_or("none"), c.refractions[i]) << "row " << i + 1;
+  for (std::size_t i = 0; i < refractions.size(); ++i) {
+    EXPECT_EQ(t.rows[i].refractionText.value_or("none"), refractions[i]) << "row " << i + 1;
   }
-  for (const auto& [row, text] : c.rows) {
+  for (const auto& [row, text] : rows) {
     EXPECT_EQ(t.rows[row - 1].refractionText.value_or("none"), text) << "row " << row;
   }
+}
+
+TEST_P(IolFormulaTable, PowerAndRefractions) {
+  const FormulaCase& c = GetParam();
+  expectFrame(iolFrame(c.formula, c.frame, 118.4, c.in, 0), c.power, c.centre, c.refractions,
+              c.rows);
 }
 
 TEST(IolFormulas, StandardEyeInEveryFormula) {
   for (const worked::StandardEyeExample& e : worked::kStandardEye) {
     SCOPED_TRACE(iolFormulaListText(e.formula).toStdString());
     for (LensType frame : {LensType::PcIol, LensType::AcIol}) {
-      const IolFrameResult r = iolFrame(e.formula, frame, worked::kAConstant, standardEye(), 0);
-      ASSERT_TRUE(r.computed);
-      EXPECT_TRUE(r.failures.empty());
-      EXPECT_EQ(r.powerText, e.power);
-      const RefractionTable t = refractionTable(r.power, r.refraction);
-      EXPECT_EQ(t.centre, e.centre);
-      ASSERT_EQ(t.rows.size(), 9u);
-      for (std::size_t i = 0; i < t.rows.size(); ++i)
-        EXPECT_EQ(t.rows[i].refractionText.value_or("none"), e.refractions[i]) << "row " << i + 1;
+      expectFrame(iolFrame(e.formula, frame, worked::kAConstant, standardEye(), 0), e.power,
+                  e.centre, {e.refractions.begin(), e.refractions.end()});
     }
   }
 }

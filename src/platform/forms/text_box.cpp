@@ -106,24 +106,18 @@ QWidget* makeEditor(TextBox* box, bool multiLine) {
   return new BoxPlainTextEdit(box);
 }
 
-// Restores a flag when the scope ends, also when a handler throws.
+// Gives a flag a value for the scope and restores the one it had, also when a handler throws.
 class FlagScope {
  public:
-  explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~FlagScope() { m_flag = false; }
+  explicit FlagScope(bool& flag, bool during = true) : m_flag(flag), m_before(flag) {
+    m_flag = during;
+  }
+  ~FlagScope() { m_flag = m_before; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
 
  private:
   bool& m_flag;
-};
-
-// Gives a flag a value for the scope and restores the one it had, also when a handler throws.
-class ValueScope {
- public:
-  ValueScope(bool& value, bool during) : m_value(value), m_before(value) { m_value = during; }
-  ~ValueScope() { m_value = m_before; }
-
- private:
-  bool& m_value;
   bool m_before;
 };
 
@@ -144,13 +138,13 @@ QPlainTextEdit* TextBox::plainEdit() const { return static_cast<QPlainTextEdit*>
 
 void TextBox::typedChange() {
   if (m_settingText || !onChange) return;
-  ValueScope typed(m_typedChange, true);
+  FlagScope typed(m_typedChange, true);
   runEventHandler([this] { onChange(); });
 }
 
 void TextBox::codeChange() {
   if (!onChange) return;
-  ValueScope typed(m_typedChange, false);
+  FlagScope typed(m_typedChange, false);
   onChange();
 }
 
