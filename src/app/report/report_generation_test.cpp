@@ -243,6 +243,27 @@ TEST_F(ReportGenerationTest, UnwritableReportOrPictureIsNamed) {
   }
 }
 
+// Every report page reads as typed in a browser: in UTF-8 with the byte-order mark, or in the
+// code page the template declares, where only what that code page cannot hold becomes a
+// character reference.
+TEST_F(ReportGenerationTest, ReportPageShowsTheNameAsTypedInABrowser) {
+  auto w = examination();
+  w->txtFld[0].setText(kForeignName);
+  for (const EncodingTemplate& t : kEncodingTemplates) {
+    SCOPED_TRACE(t.what);
+    useTemplate(t);
+    w->cmdGenerateReport.click();
+    EXPECT_TRUE(messages.shown.empty());
+    const QByteArray bytes = readFile("ascanReport.html");
+    EXPECT_TRUE(browserShownText(bytes).contains(kForeignName));
+    const bool codePage = t.declared.contains("windows-1252");
+    EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !codePage);
+    EXPECT_TRUE(browserText(bytes).contains(
+        codePage ? QString::fromUtf8("<b>J\u00fcrgen Lef\u00e8vre &#321;ukasz &#20013;</b>")
+                 : "<b>" + kForeignName + "</b>"));
+  }
+}
+
 TEST_F(ReportGenerationTest, PatientNameIsUpperCasedForTheBaseNameOnly) {
   auto w = examination();
   w->txtFld[0].setText("../x");
