@@ -155,6 +155,34 @@ TEST_F(ReportGenerationTest, ReportFromTheTemplateWithItsPicture) {
   EXPECT_EQ(picture, w->Picture2.image().convertToFormat(picture.format()));
 }
 
+// A frame of 501 samples whose one echo lies at the given sample.
+QString frameWithEchoAt(int sample) {
+  QStringList values;
+  for (int i = 0; i <= 500; ++i) values << (i == sample ? "220" : i == 500 ? "0" : "12");
+  return values.join(',');
+}
+
+// The picture is the A-scan the graph shows, here a selected reading, not the last one; the
+// caption says so.
+TEST_F(ReportGenerationTest, PictureIsTheReadingTheGraphShowsWithItsAxialLength) {
+  auto w = examination();
+  for (int row = 1; row <= 10; ++row)
+    w->fgBR.setTextMatrix(row, ReadingGrid::colData, frameWithEchoAt(40 * row));
+  w->fgBR.setRow(10);
+  const QImage lastReading = w->Picture2.image();
+  w->fgBR.setRow(3);
+  const QImage selected = w->Picture2.image();
+  ASSERT_NE(selected, lastReading);
+  EXPECT_EQ(w->txtALX.Text(), w->fgBR.TextMatrix(3, ReadingGrid::colAL));
+
+  w->cmdGenerateReport.click();
+  const QImage picture(path("Graph0503241507.bmp"), "BMP");
+  EXPECT_EQ(picture, selected.convertToFormat(picture.format()));
+  EXPECT_TRUE(readFile("ascanReport.html")
+                  .contains("A-scan shown at the time of the report, with its axial length (ALX)"));
+  EXPECT_FALSE(readFile("ascanReport.html").contains("last reading"));
+}
+
 TEST_F(ReportGenerationTest, ValuesAreReadAsTheyStandWhenTheReportIsMade) {
   auto w = openWindow();
   w->txtFld[0].setText("ann");
