@@ -9,9 +9,9 @@ class ReportServices;
 
 // A table report. The caller sets the look of the page through the properties, each read as
 // Name() and written as Name(value), then runs one of the generators with the data. Every
-// generator writes ReportPath/ReportFileName anew (lines ending in CR LF), sets RowCount, closes
-// the program's windows that still show an earlier page of this PageTitle, and starts the program
-// registered for the page (see modHTML).
+// generator writes ReportPath/ReportFileName anew (UTF-8 after a byte-order mark, lines ending in
+// CR LF), sets RowCount, closes the program's windows that still show an earlier page of this
+// PageTitle, and starts the program registered for the page (see modHTML).
 class HTMLReport {
  public:
   explicit HTMLReport(ReportServices& services);

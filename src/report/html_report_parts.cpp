@@ -12,6 +12,7 @@ namespace {
 
 const QString kQuote = QStringLiteral("\"");
 const QString kCrLf = QStringLiteral("\r\n");
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QString quoted(const QString& text) { return kQuote + text + kQuote; }
 
@@ -23,6 +24,10 @@ void HtmlLines::open(const QString& path) {
   if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     throw ReportOutputFault(QStringLiteral("Path not found"));
   }
+  // The lines are UTF-8; the byte-order mark says so to browsers and spreadsheet programs, which
+  // otherwise read a page without a charset in the system's code page.
+  if (m_file.write(kUtf8Bom) != kUtf8Bom.size())
+    throw ReportOutputFault(QStringLiteral("Device I/O error"));
 }
 
 void HtmlLines::line(const QString& text) {

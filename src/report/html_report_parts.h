@@ -21,10 +21,12 @@ inline const QString kParametersMissingMessage =
     QStringLiteral("Some required parameters are missing");
 inline constexpr int kWindowClosingRounds = 20;
 
-// The output file, written line by line, each line followed by CR LF. Closed when it goes.
+// The output file, written line by line in UTF-8, each line followed by CR LF. Closed when it
+// goes.
 class HtmlLines {
  public:
-  // Creates or empties the file; raises the report's run-time error when it cannot.
+  // Creates or empties the file and starts it with the UTF-8 byte-order mark; raises the
+  // report's run-time error when it cannot.
   void open(const QString& path);
   // Raises the report's run-time error when the line cannot be written.
   void line(const QString& text);

@@ -1,10 +1,13 @@
 #include "report/html_report.h"
 
+#include "report/browser_decoding_test_support.h"
 #include "report/html_report_fixture_test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +90,38 @@ TEST_F(HtmlReportTest, WidthsAlignmentsAndDetailColour) {
   report.GenerateHTMLReport(ReportTable::fromRows({{"One", "4"}, {"Two", "6.255"}}), true, "Value",
                             0, "");
   EXPECT_EQ(written(), expectedPage("plain_widths.html"));
+}
+
+// Browsers and spreadsheet programs read a page that names no charset in their code page; the
+// byte-order mark makes them read it as UTF-8, and the page's lines stay as they are.
+TEST_F(HtmlReportTest, EveryGeneratorsPageStartsWithTheUtf8Mark) {
+  const QString name = QString::fromUtf8("J\u00fcrgen Lef\u00e8vre \u0141ukasz \u4e2d");
+  const ReportTable data = ReportTable::fromRows({{"G", name, "1"}});
+  report.ColumnHeadings("Group,Name,Qty");
+  report.ColumnAlignment("left,left,right");
+  report.ReportTitle(name);
+  struct Generator {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Generator generators[] = {
+      {"plain", [&] { report.GenerateHTMLReport(data, false, "", 0, ""); }},
+      {"stock", [&] { report.GenerateHTMLReportTest(data, 0, "", 0, "", ""); }},
+      {"grouped", [&] { report.GenerateHTMLReportGrp(data, 0, "", "Group", 1); }},
+  };
+  for (const Generator& g : generators) {
+    SCOPED_TRACE(g.name);
+    QFile::remove(report.reportFilePath());
+    g.run();
+    EXPECT_TRUE(services.messages.empty());
+    QFile file(report.reportFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<html><head><title>HTML Report</title></head>\r\n"));
+    const QString page = browserText(bytes);
+    EXPECT_EQ(page.count(name), 2);  // the title and the cell
+    EXPECT_EQ(page, written());
+  }
 }
 
 TEST_F(HtmlReportTest, RecordSetRowsAreFetchedOnce) {

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The desktop as a report run uses it. The program's implementation shows real message boxes,
-// starts real programs and acts on its own windows; tests record what a run asked for.
+// starts real programs and closes its own windows; tests record what a run asked for.
 class ReportServices {
  public:
   virtual ~ReportServices() = default;
@@ -26,6 +26,8 @@ class ReportServices {
   virtual QString spreadsheetProgram() = 0;
   // Starts a program with its arguments (no shell); false when it cannot be started.
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
-  // Keystrokes for the program's own active window, in the SendKeys notation.
+  // Keystrokes, in the SendKeys notation, for the program just started. They may go only to a
+  // window of that program, never to one of this program's own (they would be typed into the
+  // operator's focused field); an implementation that cannot reach it sends nothing.
   virtual void sendKeys(const QString& keys) = 0;
 };

@@ -19,7 +19,7 @@ TemplateText decodeTemplate(const QByteArray& bytes) {
 QByteArray encodeReport(const QString& report, const QByteArray& encoding) {
   QStringEncoder whole(encoding.constData());
   if (!whole.isValid() || whole.name() == QByteArray("UTF-8")) {
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::WriteBom);
     return utf8.encode(report);
   }
   // Character by character, so that one the encoding lacks can be written as a reference.

@@ -15,7 +15,9 @@ struct TemplateText {
 TemplateText decodeTemplate(const QByteArray& bytes);
 
 // The report's bytes in the template's encoding, so that the report's meta element stays true;
-// a character the encoding lacks is written as a numeric character reference.
+// a character the encoding lacks is written as a numeric character reference. UTF-8 starts with
+// a byte-order mark, which browsers honour before any declaration: a template that declares
+// nothing, or declares it too late for a browser to see, still gives a readable page.
 QByteArray encodeReport(const QString& report, const QByteArray& encoding);
 
 }  // namespace report

@@ -7,10 +7,17 @@ namespace {
 
 using namespace report;
 
-TEST(TemplateText, Utf8WhenNothingIsDeclared) {
-  const TemplateText t = decodeTemplate("<p>Caf\xc3\xa9</p>\r\n");
-  EXPECT_EQ(t.text, QString::fromUtf8("<p>Café</p>\r\n"));
-  EXPECT_EQ(encodeReport(QString::fromUtf8("Müller"), t.encoding), "M\xc3\xbcller");
+// UTF-8 reports start with the byte-order mark, so that a browser never reads them in its code
+// page, whatever the template declares; a template's own mark is not read as text.
+TEST(TemplateText, Utf8WithItsMarkWhenNothingOrUtf8IsDeclared) {
+  for (const QByteArray& head :
+       {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("<meta charset='utf-8'>")}) {
+    SCOPED_TRACE(head.toStdString());
+    const TemplateText t = decodeTemplate(head + "<p>Caf\xc3\xa9</p>\r\n");
+    EXPECT_EQ(t.text, QString::fromUtf8(head.startsWith('<') ? head : QByteArray()) +
+                          QString::fromUtf8("<p>Café</p>\r\n"));
+    EXPECT_EQ(encodeReport(QString::fromUtf8("Müller"), t.encoding), "\xEF\xBB\xBFM\xc3\xbcller");
+  }
 }
 
 TEST(TemplateText, TheDeclaredEncodingBothWays) {

@@ -3,7 +3,6 @@
 #include "app/gen_module.h"
 #include "app/report/mod_html.h"
 #include "platform/forms/message_service.h"
-#include "platform/forms/send_keys.h"
 #include "platform/system/program_start.h"
 
 #include <QApplication>
@@ -40,7 +39,9 @@ bool DesktopReportServices::startProgram(const QString& program, const QStringLi
   return ::startProgram(program, arguments);
 }
 
-void DesktopReportServices::sendKeys(const QString& keys) { SendKeys(keys); }
+// The program reaches only its own windows, and the started program's window is none of them:
+// typed there, the keys would overwrite the operator's focused field. They go nowhere.
+void DesktopReportServices::sendKeys(const QString&) {}
 
 ReportServices& desktopReportServices() {
   static DesktopReportServices services;

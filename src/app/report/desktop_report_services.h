@@ -4,7 +4,8 @@
 #include "report/report_services.h"
 
 // Message boxes through the program's message service, numbers through mGet_Double, windows and
-// programs through modHTML, programs started without a shell, and SendKeys.
+// programs through modHTML, programs started without a shell. Keys for a started program are
+// not sent: no window of another program can be reached, and the program's own must not get them.
 class DesktopReportServices : public ReportServices {
  public:
   DesktopReportServices() = default;

@@ -58,19 +58,24 @@ TEST_F(DesktopReportTest, ReportPathWithBlanksAndShellCharactersIsOneArgument) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(DesktopReportTest, BrowserIsTheRegisteredFoldersProgramAndKeysGoToOurActiveWindow) {
+// The browser does not take the focus from us: keys meant for it would be typed into the
+// operator's field.
+TEST_F(DesktopReportTest, BrowserIsTheRegisteredFoldersProgramAndNoKeysReachOurFocusedField) {
   const QString browser = folder.filePath("browser folder");
   ASSERT_TRUE(QDir().mkpath(browser));
   ASSERT_TRUE(QFile::link(kHelper, browser + "/iexplore.exe"));
   registerProgram(modHTML::kBrowserKey, browser + ";");
-  QLineEdit active;
-  active.show();
-  active.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+  QLineEdit patientName("SMITH");
+  patientName.show();
+  patientName.activateWindow();
+  patientName.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&patientName));
   run(0);
   EXPECT_EQ(recordedArguments(argsFile), QStringList{report.reportFilePath()});
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(active.text().startsWith("ALT")) << active.text().toStdString();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(patientName.text(), "SMITH") << patientName.text().toStdString();
+  EXPECT_TRUE(patientName.hasFocus());
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DesktopReportTest, WindowOfTheEarlierPageIsClosed) {

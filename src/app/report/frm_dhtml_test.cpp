@@ -130,6 +130,34 @@ TEST_F(ViewerTest, EditThenSaveWritesTheEditToBothFilesWithThePicture) {
   EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+// The patient copy reads as typed in a browser, whether it is the report's own bytes or the
+// edited document, whatever the template declared.
+TEST_F(ViewerTest, PatientCopyShowsTheNameAsTypedInABrowserUnchangedAndEdited) {
+  auto w = examination();
+  w->txtFld[0].setText(kForeignName);
+  const QString copy = report::patientCopyFileName(w->txtFld[0].Text().toUpper() + "_" +
+                                                   report::reportNameDate(kDay, QLocale::system()));
+  for (const EncodingTemplate& t : kEncodingTemplates) {
+    SCOPED_TRACE(t.what);
+    useTemplate(t);
+    frmDhtml& v = report(*w);
+    v.cmdEdit_Click();  // Save enabled again in a reused viewer
+    v.cmdSave.click();
+    EXPECT_EQ(readFile(copy), readFile("ascanReport.html"));
+    EXPECT_TRUE(browserShownText(readFile(copy)).contains(kForeignName));
+
+    v.cmdEdit_Click();
+    QTextCursor cursor(v.DHTMLEdit1.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromUtf8("Gepr\u00fcft \u4e2d"));
+    v.cmdSave.click();
+    const QString shown = browserShownText(readFile(copy));
+    EXPECT_TRUE(shown.contains(kForeignName)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Gepr\u00fcft \u4e2d")));
+    EXPECT_EQ(readFile(copy), readFile("ascanReport.html"));
+  }
+}
+
 TEST_F(ViewerTest, FurtherReportReusesTheOpenViewerAndSaveStaysDisabled) {
   auto w = examination();
   frmDhtml& v = report(*w);

@@ -143,7 +143,9 @@ QByteArray bitmapFile(const PictureBox& picture) {
 
 void frmPatn::cmdGenerateReport_Click() {
   const QDir folder(m_programFolder);
-  sReportName =
+  // The viewer's Save files what it shows under sReportName: the name changes only with the
+  // report the viewer shows.
+  const QString reportName =
       report::reportBaseName(txtFld[Fld::Name].Text(), reportNow().date(), QLocale::system());
 
   ReportFragments f;
@@ -157,6 +159,8 @@ void frmPatn::cmdGenerateReport_Click() {
   f.iolPc = iolColumn(fgIOL1[IolGrid::pcIol], IolGrid::colIOL);
   f.refPc = iolColumn(fgIOL1[IolGrid::pcIol], IolGrid::colREF);
 
+  // Until the report file is replaced, a failure leaves an open viewer with the earlier report,
+  // which is still the one on disk, and its patient's name.
   const QString sGraphFile = report::graphFileName(reportNow());
   const QString graphPath = folder.filePath(sGraphFile);
   if (const auto failure = saveWhole(graphPath, bitmapFile(Picture2))) {
@@ -183,6 +187,7 @@ void frmPatn::cmdGenerateReport_Click() {
     return value == values.constEnd() ? QString() : (*value)();
   });
 
+  // Written whole or not at all: a failed write leaves the earlier report in place.
   const QString reportPath = folder.filePath(QLatin1String(report::kReportFile));
   if (const auto failure = saveWhole(reportPath, report::encodeReport(text, source.encoding))) {
     reportFileFailure(QStringLiteral("The report could not be written."), reportPath, *failure);
@@ -196,10 +201,14 @@ void frmPatn::cmdGenerateReport_Click() {
   try {
     m_reportViewer->DHTMLEdit1.LoadDocument(reportPath);
   } catch (const RuntimeError& e) {
+    // The file on disk is the new report now; a viewer still holding the earlier one would show
+    // one report and save another.
+    m_reportViewer.reset();
     reportFileFailure(QStringLiteral("The report could not be shown."), reportPath,
                       e.description());
     return;
   }
+  sReportName = reportName;
   m_reportViewer->bringToFront();
 
   if (m_profile.bReportSavesSettings) cmdSave_Click();

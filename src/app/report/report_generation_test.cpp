@@ -9,6 +9,12 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextDocument>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -155,6 +161,34 @@ TEST_F(ReportGenerationTest, ReportFromTheTemplateWithItsPicture) {
   EXPECT_EQ(picture, w->Picture2.image().convertToFormat(picture.format()));
 }
 
+// A frame of 501 samples whose one echo lies at the given sample.
+QString frameWithEchoAt(int sample) {
+  QStringList values;
+  for (int i = 0; i <= 500; ++i) values << (i == sample ? "220" : i == 500 ? "0" : "12");
+  return values.join(',');
+}
+
+// The picture is the A-scan the graph shows, here a selected reading, not the last one; the
+// caption says so.
+TEST_F(ReportGenerationTest, PictureIsTheReadingTheGraphShowsWithItsAxialLength) {
+  auto w = examination();
+  for (int row = 1; row <= 10; ++row)
+    w->fgBR.setTextMatrix(row, ReadingGrid::colData, frameWithEchoAt(40 * row));
+  w->fgBR.setRow(10);
+  const QImage lastReading = w->Picture2.image();
+  w->fgBR.setRow(3);
+  const QImage selected = w->Picture2.image();
+  ASSERT_NE(selected, lastReading);
+  EXPECT_EQ(w->txtALX.Text(), w->fgBR.TextMatrix(3, ReadingGrid::colAL));
+
+  w->cmdGenerateReport.click();
+  const QImage picture(path("Graph0503241507.bmp"), "BMP");
+  EXPECT_EQ(picture, selected.convertToFormat(picture.format()));
+  EXPECT_TRUE(readFile("ascanReport.html")
+                  .contains("A-scan shown at the time of the report, with its axial length (ALX)"));
+  EXPECT_FALSE(readFile("ascanReport.html").contains("last reading"));
+}
+
 TEST_F(ReportGenerationTest, ValuesAreReadAsTheyStandWhenTheReportIsMade) {
   auto w = openWindow();
   w->txtFld[0].setText("ann");
@@ -240,6 +274,135 @@ TEST_F(ReportGenerationTest, UnwritableReportOrPictureIsNamed) {
     EXPECT_EQ(w->reportViewer(), nullptr);
     EXPECT_FALSE(QFile::exists(settingsPath()));
     ASSERT_TRUE(QDir(folder()).rmdir(blocked));
+  }
+}
+
+// While it is set, files grow no larger than `bytes`: a write past it fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldSignal);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit m_old{};
+  void (*m_oldSignal)(int) = nullptr;
+};
+
+// Ann's report is open in the viewer, not yet saved, when the next patient's report fails. The
+// viewer's Save can then only file Ann's report, under her name; a report that is made replaces
+// it, and is filed under the new name.
+TEST_F(ReportGenerationTest, FailedReportLeavesNothingToFileUnderTheNextPatient) {
+  const QString date = report::reportNameDate(kDay, QLocale::system());
+  const QString annCopy = "ANN SMITH_" + date + ".htm";
+  const QString bobCopy = "BOB JONES_" + date + ".htm";
+  const QString nextPicture = "Graph0503241508.bmp";
+  struct Case {
+    const char* what;
+    std::function<void()> fail;  // makes the next report fail as it is made
+    const char* failedFile;      // named in the message; null when the report is made
+  };
+  std::unique_ptr<FileSizeLimit> fullDisk;
+  const Case cases[] = {
+      {"template unreadable", [&] { QFile::remove(path("ascan.html")); }, "ascan.html"},
+      {"picture unwritable", [&] { ASSERT_TRUE(QDir(folder()).mkdir(nextPicture)); },
+       "Graph0503241508.bmp"},
+      {"report unwritable",
+       [&] {
+         // A report larger than the picture, on a disk that takes the picture but not it.
+         QByteArray large = readFile("ascan.html");
+         for (int i = 0; i < 3000; ++i) large += "<!-- " + QByteArray(100, 'x') + " -->\r\n";
+         writeFile("ascan.html", large);
+         fullDisk = std::make_unique<FileSizeLimit>(256 * 1024);
+       },
+       "ascanReport.html"},
+      {"nothing fails", [] {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& name : {annCopy, bobCopy, nextPicture, QString("ascan.html")}) {
+      QFile::remove(path(name));
+      QDir(folder()).rmdir(path(name));
+    }
+    ASSERT_TRUE(QFile::copy(VT_DATA_DIR "/ascan.html", path("ascan.html")));
+    clock.set(QDateTime(kDay, QTime(15, 7, 20)));
+    messages.shown.clear();
+    auto w = examination();
+    w->cmdGenerateReport.click();
+    frmDhtml* viewer = w->reportViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(waitForActivation(reportPath()));
+    const QByteArray annReport = readFile("ascanReport.html");
+
+    w->txtFld[0].setText("Bob Jones");
+    clock.set(QDateTime(kDay, QTime(15, 8, 5)));
+    c.fail();
+    w->cmdGenerateReport.click();
+    fullDisk.reset();
+    const bool made = c.failedFile == nullptr;
+    if (made) {
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_TRUE(messages.shown[0].text.contains(path(c.failedFile)))
+          << messages.shown[0].text.toStdString();
+      EXPECT_EQ(readFile("ascanReport.html"), annReport);
+    }
+
+    // The viewer, made active again, shows the report on disk, and Save files what it shows.
+    ASSERT_EQ(w->reportViewer(), viewer);
+    ASSERT_TRUE(activate(*w));
+    sReportPath.clear();
+    viewer->bringToFront();
+    ASSERT_TRUE(waitForActivation(reportPath()));
+    const char* shown = made ? "Bob Jones" : "Ann Smith";
+    EXPECT_TRUE(viewer->wBrow.document()->toPlainText().contains(shown));
+    EXPECT_TRUE(viewer->DHTMLEdit1.document()->toPlainText().contains(shown));
+    messages.shown.clear();
+    viewer->cmdSave.click();
+
+    const QString filed = made ? bobCopy : annCopy;
+    EXPECT_FALSE(QFile::exists(path(made ? annCopy : bobCopy)));
+    const QByteArray copy = readFile(filed);
+    EXPECT_TRUE(copy.contains(shown));
+    EXPECT_FALSE(copy.contains(made ? "Ann Smith" : "Bob Jones"));
+    EXPECT_EQ(copy, readFile("ascanReport.html"));
+    if (!made) {
+      EXPECT_EQ(copy, annReport);
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Report saved successfully " + path(filed));
+  }
+}
+
+// Every report page reads as typed in a browser: in UTF-8 with the byte-order mark, or in the
+// code page the template declares, where only what that code page cannot hold becomes a
+// character reference.
+TEST_F(ReportGenerationTest, ReportPageShowsTheNameAsTypedInABrowser) {
+  auto w = examination();
+  w->txtFld[0].setText(kForeignName);
+  for (const EncodingTemplate& t : kEncodingTemplates) {
+    SCOPED_TRACE(t.what);
+    useTemplate(t);
+    w->cmdGenerateReport.click();
+    EXPECT_TRUE(messages.shown.empty());
+    const QByteArray bytes = readFile("ascanReport.html");
+    EXPECT_TRUE(browserShownText(bytes).contains(kForeignName));
+    const bool codePage = t.declared.contains("windows-1252");
+    EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !codePage);
+    EXPECT_TRUE(browserText(bytes).contains(
+        codePage ? QString::fromUtf8("<b>J\u00fcrgen Lef\u00e8vre &#321;ukasz &#20013;</b>")
+                 : "<b>" + kForeignName + "</b>"));
   }
 }
 

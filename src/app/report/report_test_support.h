@@ -1,5 +1,6 @@
 // Test support for reports: a main window with the template in its program folder, a fixed
-// clock, PDF printing and helpers to read the files a report leaves.
+// clock, PDF printing, helpers to read the files a report leaves and to read them as a browser
+// shows them.
 #pragma once
 
 #include "app/report/frm_dhtml.h"
@@ -7,11 +8,13 @@
 #include "app/report/report_texts.h"
 #include "app/window_test_support.h"
 #include "platform/browser/browser_test_support.h"
+#include "report/browser_decoding_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTextDocument>
 
 #include <ostream>
 
@@ -33,6 +36,32 @@ class FixedReportClock {
 
  private:
   QDateTime m_time;
+};
+
+// The text a browser shows for a page's bytes: decoded as a browser decodes them, character
+// references resolved, elements gone.
+inline QString browserShownText(const QByteArray& bytes) {
+  QTextDocument page;
+  page.setHtml(browserText(bytes));
+  return page.toPlainText();
+}
+
+// A name with letters of the western code page and beyond it.
+inline const QString kForeignName =
+    QString::fromUtf8("J\u00fcrgen Lef\u00e8vre \u0141ukasz \u4e2d");
+
+// Report templates that declare their encoding in each of the ways a template may, with the
+// patient's name; `declared` is null for the shipped template, read from the data folder.
+struct EncodingTemplate {
+  const char* what;
+  QByteArray declared;
+};
+inline const EncodingTemplate kEncodingTemplates[] = {
+    {"shipped template (utf-8 declared)", QByteArray()},
+    {"nothing declared", "<html><body>\r\n<b>{spname}</b>\r\n</body></html>\r\n"},
+    {"windows-1252 declared",
+     "<html><head><meta http-equiv='Content-Type' content='text/html; charset=windows-1252'>"
+     "</head><body>\r\n<b>{spname}</b>\r\n</body></html>\r\n"},
 };
 
 class ReportTest : public WindowTest {
@@ -58,6 +87,15 @@ class ReportTest : public WindowTest {
     return QDir(folder()).entryList({QStringLiteral("Graph*.bmp")}, QDir::Files, QDir::Name);
   }
   QString reportPath() const { return path(QStringLiteral("ascanReport.html")); }
+  // Puts an encoding template in the program folder.
+  void useTemplate(const EncodingTemplate& t) {
+    QFile::remove(path(QStringLiteral("ascan.html")));
+    if (t.declared.isNull()) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(VT_DATA_DIR "/ascan.html"), path("ascan.html")));
+    } else {
+      writeFile(QStringLiteral("ascan.html"), t.declared);
+    }
+  }
 
   // Runs the queued events (the viewer's activation among them).
   static void processEvents() {
