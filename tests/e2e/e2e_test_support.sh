@@ -17,7 +17,8 @@ require_tools_and_display() {
 }
 
 # Makes $work, a program folder with the program and the given data files, and sets up the
-# environment the program runs in there (its own home and runtime folder, message boxes logged).
+# environment the program runs in there (its own home and runtime folder, message boxes logged,
+# no print server).
 # Processes added to `pids` are stopped and $work removed when the script ends.
 make_program_folder() {
   local program="$1"
@@ -30,7 +31,44 @@ make_program_folder() {
   mkdir -m 0700 "$work/run"
   export HOME="$work" XDG_RUNTIME_DIR="$work/run" VT_MESSAGE_LOG="$work/messages.log"
   export QT_QPA_PLATFORM=xcb
+  # No print server: the print dialog offers only Qt's PDF file, and no run reaches a real printer.
+  export CUPS_SERVER="$work/no-print-server"
   name="$(basename "$program")"
+}
+
+# Waits up to a minute for a command to succeed.
+wait_for() {
+  for _ in $(seq 600); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+window_shown() { xwininfo -root -tree | grep -qF "\"$1\""; }
+
+# Starts the probe simulator on COM1 of $work and the program there, and waits for its main window
+# with this caption; $main is that window.
+#   start_program_with_simulator <probe simulator> <main window caption>
+start_program_with_simulator() {
+  "$1" --link "$work/ports/com1" --seed 3 --rate 100 >"$work/sim.log" 2>&1 &
+  pids+=($!)
+  wait_for grep -q "linked as" "$work/sim.log" || { echo "the simulator did not start"; exit 1; }
+  (cd "$work" && exec "./$name") &
+  pids+=($!)
+  wait_for window_shown "$2" || { echo "no main window"; exit 1; }
+  main="$(xdotool search --name "^$2\$" | head -n1)"
+  xdotool windowfocus --sync "$main"
+}
+
+# Start Scan (Alt+S) until the unit stops after ten readings, then Generate Report/Save (Alt+G)
+# until the viewer "Print ?" shows.
+scan_and_report() {
+  xdotool windowfocus --sync "$main"
+  xdotool key --window "$main" alt+s
+  wait_for grep -q "streaming stopped" "$work/sim.log" || { echo "the scan did not end"; cat "$work/sim.log"; exit 1; }
+  xdotool windowfocus --sync "$main"
+  xdotool key --window "$main" alt+g
+  wait_for window_shown "Print ?" || { echo "no viewer window \"Print ?\""; exit 1; }
 }
 
 e2e_cleanup() {

@@ -14,31 +14,8 @@ data="$3"
 require_tools_and_display xdotool xwininfo identify
 make_program_folder "$program" "$data/ascan.html" "$data"/*.svg
 
-# Waits up to a minute for a command to succeed.
-wait_for() {
-  for _ in $(seq 600); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-window_shown() { xwininfo -root -tree | grep -qF "\"$1\""; }
-
-"$simulator" --link "$work/ports/com1" --seed 3 --rate 100 >"$work/sim.log" 2>&1 &
-pids+=($!)
-wait_for grep -q "linked as" "$work/sim.log" || { echo "the simulator did not start"; exit 1; }
-
-(cd "$work" && exec "./$name") &
-pids+=($!)
-wait_for window_shown "VANTARO Tessel 2.0E - Ultrasound A-Scan" || { echo "no main window"; exit 1; }
-main="$(xdotool search --name "^VANTARO Tessel 2.0E - Ultrasound A-Scan$" | head -n1)"
-xdotool windowfocus --sync "$main"
-
-xdotool key --window "$main" alt+s
-wait_for grep -q "streaming stopped" "$work/sim.log" || { echo "the scan did not end"; cat "$work/sim.log"; exit 1; }
-xdotool windowfocus --sync "$main"
-xdotool key --window "$main" alt+g
-wait_for window_shown "Print ?" || { echo "no viewer window \"Print ?\""; exit 1; }
+start_program_with_simulator "$simulator" "VANTARO Tessel 2.0E - Ultrasound A-Scan"
+scan_and_report
 
 report="$work/ascanReport.html"
 [ -s "$report" ] || { echo "no report file"; exit 1; }

@@ -1,5 +1,6 @@
 // The report viewer: layout, activation, Save, Edit, Exit, printing and the hidden buttons, with
 // a report made by the main window.
+#include "app/report/printed_report_test_support.h"
 #include "app/report/report_test_support.h"
 #include "platform/system/registry_store_test_support.h"
 #include "report/report_files.h"
@@ -263,6 +264,40 @@ TEST_F(ViewerTest, PrintOpensThePrintDialogAndPrintsOneA4PageWithTheReport) {
   EXPECT_TRUE(pdfText(pdf).contains("Ann Smithers"));
   EXPECT_GE(pdfImageCount(pdf), 1);
   EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ViewerTest, PrintedRefractionTablesAreLegibleOnTheReportsOnePage) {
+  if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  // The standard eye after a ten-reading scan: K1 = K2 = 44.00, A-constant 118.4 for both lenses.
+  auto w = examination();
+  w->txtFld[Fld::K1].setText("44.00");
+  w->txtFld[Fld::K2].setText("44.00");
+  w->txtFld[Fld::PcAConstant].setText("118.4");
+  w->txtFld[Fld::AcAConstant].setText("118.4");
+  w->CalcAvgSD();
+  for (const FlexGrid& grid : w->fgIOL1)
+    for (int row = 1; row <= IolGrid::rowLast; ++row)
+      for (int col : {IolGrid::colIOL, IolGrid::colREF})
+        ASSERT_FALSE(grid.TextMatrix(row, col).isEmpty()) << row << "," << col;
+  frmDhtml& v = report(*w);
+  v.cmdPrint.click();
+
+  const QString pdf = path("print.pdf");
+  EXPECT_EQ(pdfPageCount(pdf), 1);
+  EXPECT_GE(pdfImageCount(pdf), 1);
+  const std::vector<PdfWord> words = pdfWords(pdf);
+  const QString heights = printedHeights(words, "Ann Smith");
+  EXPECT_EQ(printedLensTableFaults(words, "Ann Smith").join('\n'), "") << heights.toStdString();
+  // The tables on paper are the window's: the PC-IOL's on the left, the AC-IOL's on the right.
+  const std::vector<PrintedLensTable> tables = printedLensTables(words);
+  ASSERT_EQ(tables.size(), 2u) << heights.toStdString();
+  for (int lens : {IolGrid::pcIol, IolGrid::acIol})
+    for (int col : {IolGrid::colIOL, IolGrid::colREF}) {
+      const std::vector<PdfWord>& printed = tables[lens].columns[col];
+      ASSERT_EQ(printed.size(), std::size_t(IolGrid::rowLast));
+      for (int row = 1; row <= IolGrid::rowLast; ++row)
+        EXPECT_EQ(printed[row - 1].text, w->fgIOL1[lens].TextMatrix(row, col)) << lens << row;
+    }
 }
 
 TEST_F(ViewerTest, HiddenButtons) {

@@ -5,11 +5,14 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRectF>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <vector>
 
 // Prints to a PDF file instead of asking for a printer; counts the dialogs; answers the save
 // dialog with a given path. Installs itself for its lifetime.
@@ -82,6 +85,40 @@ inline QString pdfPageSize(const QString& path) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QLatin1String("Page size:"))) return line.mid(10).trimmed();
   return {};
+}
+// One word of a PDF file where pdftotext -bbox places it: page from 1, box in points from the
+// page's top left corner (its height is the font's ascent to descent).
+struct PdfWord {
+  int page = 0;
+  QString text;
+  QRectF box;
+};
+// Every word of a PDF file in reading order; empty when it cannot be read.
+inline std::vector<PdfWord> pdfWords(const QString& path) {
+  std::vector<PdfWord> words;
+  QXmlStreamReader xml(pdfToolOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+  int page = 0;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("page")) ++page;
+    if (xml.name() != QLatin1String("word")) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    const auto at = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
+    PdfWord word;
+    word.page = page;
+    word.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+    word.text = xml.readElementText();
+    words.push_back(word);
+  }
+  return words;
+}
+// The words of a PDF file with this text.
+inline std::vector<PdfWord> pdfWordsOf(const std::vector<PdfWord>& words, const QString& text) {
+  std::vector<PdfWord> found;
+  std::copy_if(words.begin(), words.end(), std::back_inserter(found),
+               [&](const PdfWord& w) { return w.text == text; });
+  return found;
 }
 // The number of pictures in a PDF file.
 inline int pdfImageCount(const QString& path) {

@@ -2,6 +2,7 @@
 #include "platform/browser/browser_view.h"
 
 #include "platform/browser/browser_dialogs.h"
+#include "platform/browser/document_paper.h"
 #include "platform/browser/html_file.h"
 
 #include <QFileInfo>
@@ -57,4 +58,4 @@ void BrowserView::ExecWB(int command, int option) {
   }
 }
 
-void BrowserView::print(QPrinter& printer) const { document()->print(&printer); }
+void BrowserView::print(QPrinter& printer) const { printDocument(*document(), printer); }

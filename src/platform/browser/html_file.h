@@ -1,7 +1,11 @@
-// Reading HTML files from disk for the browser and editing views, with their pictures.
+// Reading HTML files from disk for the browser and editing views, with their pictures, and the
+// views' widget.
 #pragma once
 
+#include "platform/browser/document_paper.h"
+
 #include <QByteArray>
+#include <QEvent>
 #include <QString>
 #include <QTextDocument>
 #include <QUrl>
@@ -26,10 +30,12 @@ void writeHtmlFile(const QString& path, const QByteArray& bytes);
 // of the document's file. Null when it is no local picture.
 QVariant loadLocalImage(const QString& documentPath, const QUrl& name);
 
-// A Qt text view (browser or editor) whose pictures come from the folder of the file it shows.
+// A Qt text view (browser or editor) whose pictures come from the folder of the file it shows and
+// whose document sizes its text in points (documentFont).
 template <class TextView>
 class LocalPictureView : public TextView {
  public:
+  LocalPictureView() { this->document()->setDefaultFont(documentFont(this->font())); }
   QVariant loadResource(int type, const QUrl& name) override {
     if (type == QTextDocument::ImageResource) {
       QVariant image = loadLocalImage(filePath, name);
@@ -38,4 +44,12 @@ class LocalPictureView : public TextView {
     return TextView::loadResource(type, name);
   }
   QString filePath;  // the file shown
+
+ protected:
+  // The view gives its document its own font on every font change; the size goes over in points.
+  void changeEvent(QEvent* event) override {
+    TextView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+      this->document()->setDefaultFont(documentFont(this->font()));
+  }
 };

@@ -1,5 +1,7 @@
 #include "platform/forms/font_attributes.h"
 
+#include "platform/forms/twips.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -47,7 +49,7 @@ QString installedFamily(const QString& name) {
 QFont FontAttributes::toQFont() const {
   QFont font(installedFamily(name));
   // Sizes are points at 96 dots per inch, the resolution the twips geometry assumes.
-  font.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));
+  font.setPixelSize(std::max(1, int(std::lround(size * kPixelsPerInch / kPointsPerInch))));
   font.setBold(bold);
   font.setUnderline(underline);
   return font;
