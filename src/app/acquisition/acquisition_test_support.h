@@ -1,4 +1,5 @@
-// Test support for the acquisition procedures: the window on an in-memory probe line, and frames.
+// Test support for the acquisition procedures: the window on an in-memory probe line, frames, and
+// the program's main loop around the poll loop.
 #pragma once
 
 #include "app/frm_patn.h"
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -99,5 +103,39 @@ class WindowOnMemoryLine {
   std::shared_ptr<MemorySerialLine> line;
   std::unique_ptr<frmPatn> form;
 };
+
+// Calls `atClose` when the window closes, before its unload.
+inline void atClose(frmPatn& form, std::function<void()> atClose) {
+  form.onUnload = [unload = form.onUnload, atClose = std::move(atClose)] {
+    atClose();
+    unload();
+  };
+}
+
+// How the poll loop ended when it ran from the program's main loop.
+struct PollLoopEnd {
+  bool returned = false;
+  bool outlivedTheWindow = false;  // the watchdog had to end the loop and the main loop
+};
+
+// Runs Poll_Comm from the program's main loop, as a handler does, until the main loop ends: the
+// window's close quits it. Should the loop outlive the window, a watchdog ends both.
+inline PollLoopEnd runPollLoopUntilTheProgramEnds(frmPatn& form, int watchdogMs) {
+  PollLoopEnd end;
+  QTimer::singleShot(0, form.widget(), [&] {
+    form.Poll_Comm();
+    end.returned = true;
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    end.outlivedTheWindow = true;
+    form.bRun = false;
+    QCoreApplication::quit();
+  });
+  watchdog.start(watchdogMs);
+  QCoreApplication::exec();
+  return end;
+}
 
 }  // namespace acqtest

@@ -159,6 +159,7 @@ void frmPatn::Form_Unload() {
   struct EndProgram {
     ~EndProgram() { QCoreApplication::quit(); }
   } end;
+  bRun = false;  // a running poll loop ends with the window
   if (MSComm.PortOpen()) {
     MSComm.Output(sEOT);
     MSComm.setPortOpen(false);
