@@ -1,7 +1,8 @@
-// Test support for the acquisition procedures: the window on an in-memory probe line, frames, and
-// the program's main loop around the poll loop.
+// Test support for the acquisition procedures: the window on an in-memory probe line, frames, the
+// link's clock, an operator at a message box, and the program's main loop around the poll loop.
 #pragma once
 
+#include "app/acquisition/link_clock.h"
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
@@ -102,6 +103,35 @@ class WindowOnMemoryLine {
   CountingBeeps beeps;
   std::shared_ptr<MemorySerialLine> line;
   std::unique_ptr<frmPatn> form;
+};
+
+// Moves the probe link's clock on instead of waiting; the steady clock is back when it goes.
+class LinkClockShift {
+ public:
+  LinkClockShift() {
+    setLinkClock([this] { return LinkClock::now() + m_shift; });
+  }
+  ~LinkClockShift() { setLinkClock({}); }
+  LinkClockShift(const LinkClockShift&) = delete;
+  LinkClockShift& operator=(const LinkClockShift&) = delete;
+  void advance(LinkClock::duration by) { m_shift += by; }
+
+ private:
+  LinkClock::duration m_shift{};
+};
+
+// Answers every box after doing what the operator does while it is open.
+class OperatorAtTheBox : public ScriptedMessages {
+ public:
+  explicit OperatorAtTheBox(std::function<void()> whileOpen) : m_whileOpen(std::move(whileOpen)) {}
+  int show(const MessageRequest& request) override {
+    const int answer = ScriptedMessages::show(request);
+    if (m_whileOpen) m_whileOpen();
+    return answer;
+  }
+
+ private:
+  std::function<void()> m_whileOpen;
 };
 
 // Calls `atClose` when the window closes, before its unload.

@@ -116,6 +116,7 @@ void frmPatn::cmdStartComm_Click() {
   m_receiveTail = {};
   if (start) {
     startScan(*this, on);
+    if (tmrMain.Enabled()) awaitProbeAnswer();
   } else {
     stopScan(*this, on);
   }
