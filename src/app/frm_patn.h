@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -300,8 +301,16 @@ class frmPatn : public Form {
   void readAfterDeFreeze();
 
   // Receive timer (app/acquisition/receive_timer.cpp): the link stopped as Stop stops it, but
-  // without the stop command, after the port went away under a running scan.
-  void stopLinkAfterLostPort();
+  // without the stop command, when nothing answers behind the port: it went away under a running
+  // scan, or the unit has never sent a byte.
+  void stopDeadLink();
+  // The receive timer has just started reading a newly opened link (Start, the Delete key, a
+  // de-freeze of a stopped scan): the unit has a few seconds to send its first byte.
+  void awaitProbeAnswer();
+  // The unit sent nothing in its time: the link is stopped, then one box names the port.
+  void reportSilentProbe();
+  // When the unit must have sent its first byte by; empty once a byte has come.
+  std::optional<std::chrono::steady_clock::time_point> m_answerDeadline;
   // The start of a frame still arriving, kept from one tick to the next while the link runs;
   // Start, Stop and every close of the port drop it.
   ReceiveTail m_receiveTail;

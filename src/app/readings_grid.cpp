@@ -37,17 +37,20 @@ void frmPatn::fgBR_KeyDown(int& KeyCode, int) {
 
   // The stream resumes on the port and line settings the serial control holds (those of the
   // last Start). Before any Start it holds only its initial values, so it takes the Settings
-  // panel's then. A port that cannot be opened is reported; the scan button then reads
-  // "&Stop Scan", so its next press completes the stop.
+  // panel's then. A port that cannot be opened is reported, and the scan stays stopped.
   if (MSComm.PortOpen()) return;
   ErrorReport report(kOwner, QStringLiteral("fgBR_KeyDown"));
   if (!bCommStarted) {
     report.step([&] { MSComm.setCommPort(linkPort()); });
     report.step([&] { MSComm.setSettings(linkSettings()); });
   }
-  if (!report.step([&] { MSComm.setPortOpen(true); })) return;
+  if (!report.step([&] { MSComm.setPortOpen(true); })) {
+    cmdStartComm.setCaption(QStringLiteral("&Start Scan"));
+    bScanOn = false;
+    return;
+  }
   report.step([&] { MSComm.Output(sENQ); });
-  report.step([&] { tmrMain.setEnabled(true); });
+  if (report.step([&] { tmrMain.setEnabled(true); })) awaitProbeAnswer();
 }
 
 void frmPatn::fgBR_KeyPress(int&) {}

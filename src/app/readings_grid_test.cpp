@@ -121,18 +121,31 @@ TEST_F(ReadingsGridTest, DeleteOnSummaryRowsAndOtherKeysDoNothing) {
   }
 }
 
-TEST_F(ReadingsGridTest, APortThatCannotBeOpenedIsReported) {
-  line->openFails = true;
-  pressDelete(6);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_TRUE(messages.shown[0].text.endsWith(
-      QStringLiteral("\r\nin Vantaro Tessel2E.frmPatn.fgBR_KeyDown at line 0")))
-      << messages.shown[0].text.toStdString();
-  EXPECT_EQ(form.nMeasureRow, 6);
-  EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
-  EXPECT_FALSE(form.MSComm.PortOpen());
-  EXPECT_FALSE(form.tmrMain.Enabled());
-  EXPECT_TRUE(line->takeWritten().isEmpty());
+// A start that fails is reported, and the scan button does not read as a running scan.
+TEST_F(ReadingsGridTest, APortThatCannotBeOpenedIsReportedAndTheScanStaysStopped) {
+  struct Case {
+    const char* name;
+    bool present;
+    bool openFails;
+  };
+  for (const Case& c : {Case{"no device", false, false}, Case{"open fails", true, true}}) {
+    SCOPED_TRACE(c.name);
+    line->present = c.present;
+    line->openFails = c.openFails;
+    messages.shown.clear();
+    pressDelete(6);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.endsWith(
+        QStringLiteral("\r\nin Vantaro Tessel2E.frmPatn.fgBR_KeyDown at line 0")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(form.nMeasureRow, 6);
+    EXPECT_EQ(form.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+    EXPECT_FALSE(form.bScanOn);
+    EXPECT_EQ(form.lblStatus.Caption(), QStringLiteral("COMM Close"));
+    EXPECT_FALSE(form.MSComm.PortOpen());
+    EXPECT_FALSE(form.tmrMain.Enabled());
+    EXPECT_TRUE(line->takeWritten().isEmpty());
+  }
 }
 
 // The program's port 1 is ports/com1 in its folder, here a link to a pseudo-terminal.

@@ -1,6 +1,9 @@
 // The polled exchange of the real main window with the probe simulator on a pseudo-terminal.
+#include "app/acquisition/acquisition_test_support.h"
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
+#include "platform/serial/tty_serial_device.h"
+#include "tests/support/probe_sim_test_support.h"
 #include "tools/probe_sim/frame_generator.h"
 
 #include <gtest/gtest.h>
@@ -130,5 +133,51 @@ std::string runName(const ::testing::TestParamInfo<PollRun>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, ProbePollTest, ::testing::ValuesIn(kRuns), runName);
+
+// The tty of the port, keeping what the program sent on it.
+class RecordingTty : public TtySerialDevice {
+ public:
+  RecordingTty(const QString& path, QByteArray& sent) : TtySerialDevice(path), m_sent(sent) {}
+  IoResult write(const QByteArray& bytes) override {
+    m_sent += bytes;
+    return TtySerialDevice::write(bytes);
+  }
+
+ private:
+  QByteArray& m_sent;
+};
+
+// The window closed 300 ms into the loop, while it waits for an answer that does not come: the
+// loop ends at once, and with it the program's main loop.
+TEST(ProbePollClose, ClosingTheWindowWhileTheLoopWaitsEndsIt) {
+  Simulator sim({QStringLiteral("--poll-reply"), QStringLiteral("none")});
+  ASSERT_TRUE(sim.linked()) << sim.errors();
+  ScriptedMessages messages;
+  frmPatn form(profiles::VantaroTessel2E, sim.folder());
+  int opens = 0;
+  QByteArray sent;
+  form.MSComm.setDeviceFactory([&](const QString& path) {
+    ++opens;
+    return std::make_unique<RecordingTty>(path, sent);
+  });
+  form.Show();
+  int opensAtClose = -1;
+  qsizetype sentAtClose = -1;
+  acqtest::atClose(form, [&] {
+    opensAtClose = opens;
+    sentAtClose = sent.size();
+  });
+  QTimer::singleShot(300, form.widget(), [&] { form.widget()->close(); });
+  const acqtest::PollLoopEnd end = acqtest::runPollLoopUntilTheProgramEnds(form, kWaitMs);
+
+  EXPECT_FALSE(end.outlivedTheWindow) << "the loop did not end with the window";
+  EXPECT_TRUE(end.returned);
+  EXPECT_EQ(opens, opensAtClose);
+  // At most the stop command of the unload, when the close came during a wait.
+  const QByteArray afterClose = sent.mid(sentAtClose);
+  EXPECT_TRUE(afterClose.isEmpty() || afterClose == QByteArray(1, 4)) << afterClose.toHex().data();
+  EXPECT_FALSE(form.MSComm.PortOpen());
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
+}
 
 }  // namespace

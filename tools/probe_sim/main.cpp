@@ -53,6 +53,7 @@ struct Options {
   long long frameLimit = 0;
   uint32_t seed = 0;
   bool paced = false;
+  int answerAfterMs = 0;
   PollReply pollReply = PollReply::Valid;
   FrameOptions frames;
 };
@@ -104,12 +105,17 @@ Options parseOptions(const QCoreApplication& app) {
       QStringLiteral("paced"),
       QStringLiteral("Send bytes at the line rate the port is set to (baud / 10 bytes a second) "
                      "instead of each frame at once."));
+  const QCommandLineOption answerAfter(
+      QStringLiteral("answer-after"),
+      QStringLiteral("Send the first frame ms milliseconds after the start command, as a unit "
+                     "slow to answer (default 0)."),
+      QStringLiteral("ms"), QStringLiteral("0"));
   const QCommandLineOption pollReply(
       QStringLiteral("poll-reply"),
       QStringLiteral("Answer to the poll request: valid (default), bad-crc1, bad-crc2 or none."),
       QStringLiteral("kind"), QStringLiteral("valid"));
-  parser.addOptions(
-      {link, eye, rate, echoes, jitter, status, filler, seed, frames, paced, pollReply});
+  parser.addOptions({link, eye, rate, echoes, jitter, status, filler, seed, frames, paced,
+                     answerAfter, pollReply});
   parser.process(app);
 
   Options o;
@@ -142,6 +148,7 @@ Options parseOptions(const QCoreApplication& app) {
   o.frames.nFiller = toInt(parser.value(filler), "filler", 10, 100000);
   o.frameLimit = toInt(parser.value(frames), "frames", 0, 2000000000);
   o.paced = parser.isSet(paced);
+  o.answerAfterMs = toInt(parser.value(answerAfter), "answer-after", 0, 600000);
   const auto reply = parsePollReply(parser.value(pollReply));
   if (!reply) fail(QStringLiteral("unknown poll reply %1").arg(parser.value(pollReply)));
   o.pollReply = *reply;
@@ -249,7 +256,7 @@ int main(int argc, char** argv) {
               pty.dropUnread();
               output.drop();
               sessionFrames = 0;
-              nextFrame = Clock::now();
+              nextFrame = Clock::now() + std::chrono::milliseconds(options.answerAfterMs);
               say(output.paced()
                       ? QStringLiteral("streaming started, paced at %1 baud").arg(pty.lineRate())
                       : QStringLiteral("streaming started"));

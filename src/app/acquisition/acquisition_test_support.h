@@ -1,6 +1,8 @@
-// Test support for the acquisition procedures: the window on an in-memory probe line, and frames.
+// Test support for the acquisition procedures: the window on an in-memory probe line, frames, the
+// link's clock, an operator at a message box, and the program's main loop around the poll loop.
 #pragma once
 
+#include "app/acquisition/link_clock.h"
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
@@ -8,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -99,5 +104,68 @@ class WindowOnMemoryLine {
   std::shared_ptr<MemorySerialLine> line;
   std::unique_ptr<frmPatn> form;
 };
+
+// Moves the probe link's clock on instead of waiting; the steady clock is back when it goes.
+class LinkClockShift {
+ public:
+  LinkClockShift() {
+    setLinkClock([this] { return LinkClock::now() + m_shift; });
+  }
+  ~LinkClockShift() { setLinkClock({}); }
+  LinkClockShift(const LinkClockShift&) = delete;
+  LinkClockShift& operator=(const LinkClockShift&) = delete;
+  void advance(LinkClock::duration by) { m_shift += by; }
+
+ private:
+  LinkClock::duration m_shift{};
+};
+
+// Answers every box after doing what the operator does while it is open.
+class OperatorAtTheBox : public ScriptedMessages {
+ public:
+  explicit OperatorAtTheBox(std::function<void()> whileOpen) : m_whileOpen(std::move(whileOpen)) {}
+  int show(const MessageRequest& request) override {
+    const int answer = ScriptedMessages::show(request);
+    if (m_whileOpen) m_whileOpen();
+    return answer;
+  }
+
+ private:
+  std::function<void()> m_whileOpen;
+};
+
+// Calls `atClose` when the window closes, before its unload.
+inline void atClose(frmPatn& form, std::function<void()> atClose) {
+  form.onUnload = [unload = form.onUnload, atClose = std::move(atClose)] {
+    atClose();
+    unload();
+  };
+}
+
+// How the poll loop ended when it ran from the program's main loop.
+struct PollLoopEnd {
+  bool returned = false;
+  bool outlivedTheWindow = false;  // the watchdog had to end the loop and the main loop
+};
+
+// Runs Poll_Comm from the program's main loop, as a handler does, until the main loop ends: the
+// window's close quits it. Should the loop outlive the window, a watchdog ends both.
+inline PollLoopEnd runPollLoopUntilTheProgramEnds(frmPatn& form, int watchdogMs) {
+  PollLoopEnd end;
+  QTimer::singleShot(0, form.widget(), [&] {
+    form.Poll_Comm();
+    end.returned = true;
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    end.outlivedTheWindow = true;
+    form.bRun = false;
+    QCoreApplication::quit();
+  });
+  watchdog.start(watchdogMs);
+  QCoreApplication::exec();
+  return end;
+}
 
 }  // namespace acqtest

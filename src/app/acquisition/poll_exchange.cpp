@@ -39,6 +39,10 @@ void letEventsRunWhileWaiting() {
   QThread::msleep(1);
 }
 
+// The window has closed while the loop let its events run: the unload has stopped the unit,
+// closed the port and ended the loop, so nothing more is read, sent or reported.
+bool unloaded(const frmPatn& w) { return !w.bRun && !w.MSComm.PortOpen(); }
+
 // One poll: open the port, send the request byte by byte, wait for the response, draw a valid
 // one, close the port.
 void pollOnce(frmPatn& w, LinkErrorHandler& on) {
@@ -80,6 +84,10 @@ void pollOnce(frmPatn& w, LinkErrorHandler& on) {
   int buffered = 0;
   while (buffered < kPollResponseLength) {
     letEventsRunWhileWaiting();
+    if (unloaded(w)) {
+      on.line(0, [&] { w.Timer1.setEnabled(false); });
+      return;
+    }
     // A port that is gone or closed meanwhile sends nothing more: one report ends the wait.
     if (!on.line(0, [&] { buffered = w.MSComm.InBufferCount(); })) break;
     on.line(0, [&] { w.lblStatus.setCaption(QStringLiteral("COMM Read")); });
@@ -129,8 +137,12 @@ void frmPatn::Poll_Comm() {
     // Once the poll tick is armed, the loop sleeps until an event comes (the tick at the latest).
     QCoreApplication::processEvents(Timer2.Enabled() ? QEventLoop::WaitForMoreEvents
                                                      : QEventLoop::AllEvents);
+    if (!bRun) break;  // ended meanwhile (the window closed): no poll after that
     on.line(0, [&] { armPollTick(Timer2); });
-    if (bPollTick && bScanOn) pollOnce(*this, on);
+    if (bPollTick && bScanOn) {
+      m_receiveTail = {};  // the poll takes the port: the stream's unfinished frame goes with it
+      pollOnce(*this, on);
+    }
   }
 }
 

@@ -310,6 +310,63 @@ TEST_F(PollExchangeTest, OtherFailuresAreReportedAsStartCommAndThePollGoesOn) {
   EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Close"));
 }
 
+// Closing the window ends a running loop at once: after the close no port is opened and no
+// request sent, the loop returns and the program's main loop ends.
+TEST(PollExchangeClose, ClosingTheWindowEndsTheLoop) {
+  struct Case {
+    const char* name;
+    bool answered;          // the unit answers each request
+    QByteArray afterClose;  // what goes out after the close: the stop command on an open port
+  };
+  const Case cases[] = {
+      {"during the wait for a response", false, QByteArray(1, 4)},
+      {"between polls", true, QByteArray()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowOnMemoryLine w;
+    frmPatn& f = *w.form;
+    f.Show();
+    int polls = 0;
+    const auto closeWindow = [&] { f.widget()->close(); };
+    w.line->onWrite = [&](const QByteArray&) {
+      if (w.line->fromControl.size() < kPollRequestLength) return;
+      w.line->fromControl.clear();
+      if (++polls < 2) return w.line->inject(response(echoSamples(polls)));
+      if (c.answered) return w.line->inject(response(echoSamples(polls)));
+      QTimer::singleShot(50, f.widget(), closeWindow);  // the second poll waits in vain
+    };
+    if (c.answered) {
+      // The poll tick after the second poll has closed its port.
+      auto tick = f.Timer2.onTimer;
+      f.Timer2.onTimer = [&, tick] {
+        tick();
+        if (polls == 2 && !f.MSComm.PortOpen()) closeWindow();
+      };
+    }
+    qsizetype opensAtClose = -1;
+    qsizetype outputsAtClose = -1;
+    acqtest::atClose(f, [&] {
+      opensAtClose = w.line->openedPaths.size();
+      outputsAtClose = w.line->outputs.size();
+    });
+    const acqtest::PollLoopEnd end = acqtest::runPollLoopUntilTheProgramEnds(f, kWatchdogMs);
+
+    EXPECT_FALSE(end.outlivedTheWindow) << "the loop did not end with the window";
+    EXPECT_TRUE(end.returned);
+    ASSERT_EQ(opensAtClose, 2);
+    EXPECT_EQ(w.line->openedPaths.size(), opensAtClose);
+    QByteArray sentAfterClose;
+    for (qsizetype k = outputsAtClose; k < w.line->outputs.size(); ++k)
+      sentAfterClose += w.line->outputs[k];
+    EXPECT_EQ(sentAfterClose, c.afterClose);
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(f.MSComm.PortOpen());
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_EQ(w.reportCount(), 0);
+  }
+}
+
 TEST_F(PollExchangeTest, CrcFunctionWritesTheChecksumBehindTheDataOrReportsNoRoom) {
   std::array<std::uint8_t, 11> digits{'1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0};
   EXPECT_EQ(form().CRC_FUNCTION(9, digits), 0x4B37);

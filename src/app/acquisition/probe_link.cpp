@@ -116,6 +116,7 @@ void frmPatn::cmdStartComm_Click() {
   m_receiveTail = {};
   if (start) {
     startScan(*this, on);
+    if (tmrMain.Enabled()) awaitProbeAnswer();
   } else {
     stopScan(*this, on);
   }
@@ -159,6 +160,7 @@ void frmPatn::Form_Unload() {
   struct EndProgram {
     ~EndProgram() { QCoreApplication::quit(); }
   } end;
+  bRun = false;  // a running poll loop ends with the window
   if (MSComm.PortOpen()) {
     MSComm.Output(sEOT);
     MSComm.setPortOpen(false);

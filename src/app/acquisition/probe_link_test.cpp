@@ -1,18 +1,7 @@
 // Tests of the probe link: Start, Stop, their failures, and the window close.
 #include "app/acquisition/acquisition_test_support.h"
 #include "app/error_report.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "tests/support/pty_probe_test_support.h"
 
 namespace {
 
@@ -20,43 +9,6 @@ using acqtest::WindowOnMemoryLine;
 
 const QString kStart = QStringLiteral("&Start Scan");
 const QString kStop = QStringLiteral("&Stop Scan");
-
-// A pseudo-terminal linked as <folder>/ports/com1; the test plays the probe on the master side.
-class PtyProbe {
- public:
-  explicit PtyProbe(const QString& folder) {
-    char name[256] = {};
-    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-      ADD_FAILURE() << "openpty failed: " << std::strerror(errno);
-      return;
-    }
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    QDir().mkpath(folder + QStringLiteral("/ports"));
-    EXPECT_TRUE(QFile::link(QString::fromLocal8Bit(name), folder + QStringLiteral("/ports/com1")));
-  }
-  ~PtyProbe() {
-    if (m_master >= 0) ::close(m_master);
-    if (m_slave >= 0) ::close(m_slave);
-  }
-  // Whatever the program has sent, waiting up to five seconds for the first byte.
-  QByteArray received() {
-    QByteArray got;
-    pollfd p{m_master, POLLIN, 0};
-    if (::poll(&p, 1, 5000) <= 0) return got;
-    char buf[256];
-    for (ssize_t n; (n = ::read(m_master, buf, sizeof buf)) > 0;) got.append(buf, n);
-    return got;
-  }
-  termios lineSettings() const {
-    termios t{};
-    EXPECT_EQ(::tcgetattr(m_slave, &t), 0);
-    return t;
-  }
-
- private:
-  int m_master = -1;
-  int m_slave = -1;
-};
 
 class ProbeLinkTest : public ::testing::Test {
  protected:

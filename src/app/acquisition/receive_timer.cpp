@@ -1,7 +1,9 @@
 // The receive timer: probe frames cut from the serial input.
 #include "acquisition/frame_cutter.h"
+#include "app/acquisition/link_clock.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
+#include "platform/forms/message_service.h"
 
 namespace {
 
@@ -9,6 +11,9 @@ const QString kOwner = QStringLiteral("frmPatn");
 const QString kClosed = QStringLiteral("COMM Close");
 // The receive log is only a trace of the last chunks; a long scan must not grow it without end.
 constexpr int kReceiveLogChars = 64 * 1024;
+// The unit streams from the moment it has the start command; a line that brings nothing at all
+// for this long after the start has no unit behind it that answers.
+constexpr std::chrono::seconds kProbeAnswerTime{5};
 
 // A read that fails because the port has gone away: nothing more can come from it.
 bool isLostPort(long number) {
@@ -47,8 +52,18 @@ void frmPatn::tmrMain_Timer() {
   });
   if (lostPort) {
     // One report for an unplugged probe, then the link is stopped so that Start can reopen it.
-    stopLinkAfterLostPort();
+    stopDeadLink();
     return;
+  }
+  // Looked at only after the read: bytes that came in time are in the chunk however late the
+  // tick is. Once a byte has come, this costs the tick nothing but the test of the deadline.
+  if (m_answerDeadline) {
+    if (!chunk.isEmpty()) {
+      m_answerDeadline.reset();
+    } else if (linkNow() >= *m_answerDeadline) {
+      reportSilentProbe();
+      return;
+    }
   }
 
   ChunkCut cut;
@@ -90,8 +105,25 @@ void frmPatn::tmrMain_Timer() {
   }
 }
 
-void frmPatn::stopLinkAfterLostPort() {
-  // Stop without the stop command: there is no device left to send it to.
+void frmPatn::awaitProbeAnswer() { m_answerDeadline = linkNow() + kProbeAnswerTime; }
+
+void frmPatn::reportSilentProbe() {
+  m_answerDeadline.reset();
+  const short port = MSComm.CommPort();
+  const QString device = MSComm.deviceName(port);
+  // Stopped before the box opens: while it is open nothing reads, sends or reports, and a Start
+  // or a close of the window meanwhile finds the link as Stop leaves it.
+  stopDeadLink();
+  MsgBox(QStringLiteral("The probe unit does not answer on port %1 (%2).\r\nCheck that it is "
+                        "switched on and connected to this port, or choose its port in the "
+                        "Settings.")
+             .arg(port)
+             .arg(device),
+         MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, QStringLiteral("Hardware Failure"));
+}
+
+void frmPatn::stopDeadLink() {
+  // Stop without the stop command: there is no device left to send it to, or none that answers.
   ErrorReport report(kOwner, QStringLiteral("tmrMain_Timer"), /*logErrors*/ true);
   report.step([&] { cmdStartComm.setCaption(QStringLiteral("&Start Scan")); });
   report.step([&] { bScanOn = false; });

@@ -213,6 +213,18 @@ TEST_F(ReceiveTimerTest, TheReceiveLogKeepsOnlyTheLatestChunks) {
   EXPECT_EQ(form().txtRecieve.Text(), QString());
 }
 
+// The link as Stop leaves it, but without the stop command: nothing answers behind the port.
+void expectStoppedWithoutStopCommand(WindowOnMemoryLine& w) {
+  const frmPatn& f = *w.form;
+  EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+  EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Close"));
+  EXPECT_EQ(f.lblStatus.ForeColor(), OleColors::kRed);
+  EXPECT_FALSE(f.MSComm.PortOpen());
+  EXPECT_FALSE(f.tmrMain.Enabled());
+  EXPECT_FALSE(f.bScanOn);
+  EXPECT_TRUE(w.line->takeWritten().isEmpty());
+}
+
 // Answers every box after letting the event loop run, as an operator who reads it does.
 class SlowOperator : public ScriptedMessages {
  public:
@@ -242,12 +254,7 @@ TEST(ReceiveTimerUnplugged, OneReportThenTheLinkIsStopped) {
                               .arg(profile->bReceiveLineNumbers ? 30 : 0);
     EXPECT_TRUE(operatorAtTheBox.shown[0].text.endsWith(where))
         << operatorAtTheBox.shown[0].text.toStdString();
-    EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
-    EXPECT_EQ(f.lblStatus.Caption(), QStringLiteral("COMM Close"));
-    EXPECT_EQ(f.lblStatus.ForeColor(), OleColors::kRed);
-    EXPECT_FALSE(f.tmrMain.Enabled());
-    EXPECT_FALSE(f.MSComm.PortOpen());
-    EXPECT_FALSE(f.bScanOn);
+    expectStoppedWithoutStopCommand(w);
 
     // Plugged back in, Start opens it again.
     w.line->present = true;
@@ -276,6 +283,156 @@ TEST_F(ReceiveTimerTest, AScanLeftOnAClosedPortIsStoppedAfterOneReport) {
   EXPECT_EQ(form().cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
   EXPECT_FALSE(form().tmrMain.Enabled());
   EXPECT_EQ(form().lblStatus.Caption(), QStringLiteral("COMM Close"));
+}
+
+}  // namespace
+
+namespace {
+
+using acqtest::LinkClockShift;
+using acqtest::OperatorAtTheBox;
+using namespace std::chrono_literals;
+
+const QString kNoAnswer = QStringLiteral(
+    "The probe unit does not answer on port 1 (/dev/ttyS0).\r\nCheck that it is switched on and "
+    "connected to this port, or choose its port in the Settings.");
+
+// The ways the receive timer starts reading a newly opened link.
+struct LinkStart {
+  const char* name;
+  void (*start)(WindowOnMemoryLine&);
+};
+const LinkStart kLinkStarts[] = {
+    {"Start", [](WindowOnMemoryLine& w) { w.start(); }},
+    {"the Delete key",
+     [](WindowOnMemoryLine& w) {
+       w.form->fgBR.setRow(4);
+       int key = 46;
+       w.form->fgBR_KeyDown(key, 0);
+     }},
+    {"a de-freeze of a stopped scan",
+     [](WindowOnMemoryLine& w) {
+       w.start();
+       w.form->cmdStartComm.click();  // Stop
+       w.form->fgBR.setRow(2);
+       w.form->cmdFREEZEDE.setCaption(QStringLiteral("De-&Freeze"));
+       w.form->cmdFREEZEDE.click();
+     }},
+};
+
+// A port with nothing behind it that answers: after five seconds without a byte, one box names
+// the port, and the link is stopped as for an unplugged probe.
+TEST(SilentProbe, FiveSecondsWithoutAByteGiveOneBoxAndStopTheLink) {
+  for (const LinkStart& how : kLinkStarts) {
+    SCOPED_TRACE(how.name);
+    LinkClockShift clock;
+    WindowOnMemoryLine w;
+    frmPatn& f = *w.form;
+    how.start(w);
+    ASSERT_TRUE(f.tmrMain.Enabled());
+    ASSERT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+    w.line->takeWritten();
+    ASSERT_EQ(w.reportCount(), 0);
+
+    clock.advance(4s);  // the rest of the five seconds is the margin of a slow machine
+    f.tmrMain.fire();
+    EXPECT_EQ(w.reportCount(), 0);
+    EXPECT_TRUE(f.tmrMain.Enabled());
+
+    clock.advance(1s);
+    f.tmrMain.fire();
+    ASSERT_EQ(w.reportCount(), 1);
+    EXPECT_EQ(w.messages.shown[0].text, kNoAnswer);
+    EXPECT_EQ(w.messages.shown[0].title, QStringLiteral("Hardware Failure"));
+    EXPECT_EQ(w.messages.shown[0].icon(), MsgBoxStyle::vbCritical);
+    expectStoppedWithoutStopCommand(w);
+
+    clock.advance(10s);
+    f.tmrMain.fire();
+    EXPECT_EQ(w.reportCount(), 1);
+
+    // Start reads the port again, and gives the unit its own five seconds.
+    w.start();
+    clock.advance(4s);
+    w.receive(FrameBytes().set(0, 9));
+    EXPECT_EQ(f.bytScan[0], 9);
+    EXPECT_EQ(w.reportCount(), 1);
+  }
+}
+
+// Any byte in time is an answer, also one that the next tick only reads after the five seconds.
+TEST(SilentProbe, BytesThatCameInTimeAreNoFault) {
+  struct Case {
+    const char* name;
+    void (*bytesInTime)(WindowOnMemoryLine&, LinkClockShift&);
+  };
+  const Case cases[] = {
+      {"read by their tick",
+       [](WindowOnMemoryLine& w, LinkClockShift& clock) {
+         clock.advance(1s);
+         w.receive(QByteArray(1, '\x7f'));
+       }},
+      {"read by a tick that came late",
+       [](WindowOnMemoryLine& w, LinkClockShift& clock) {
+         clock.advance(4s);
+         w.line->inject(FrameBytes().set(0, 9));
+         clock.advance(3s);
+         w.form->tmrMain.fire();
+         EXPECT_EQ(w.form->bytScan[0], 9);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkClockShift clock;
+    WindowOnMemoryLine w;
+    w.start();
+    c.bytesInTime(w, clock);
+    for (int tick = 0; tick < 3; ++tick) {
+      clock.advance(10s);
+      w.form->tmrMain.fire();
+    }
+    EXPECT_EQ(w.reportCount(), 0);
+    EXPECT_EQ(w.form->cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+    EXPECT_TRUE(w.form->MSComm.PortOpen());
+    EXPECT_TRUE(w.form->tmrMain.Enabled());
+  }
+}
+
+// The box opens on a stopped link, so what the operator does meanwhile is done on that.
+TEST(SilentProbe, AStartOrACloseWhileTheBoxIsOpen) {
+  {
+    SCOPED_TRACE("Start pressed");
+    LinkClockShift clock;
+    WindowOnMemoryLine w;
+    frmPatn& f = *w.form;
+    OperatorAtTheBox restarts([&] { f.cmdStartComm.click(); });
+    w.start();
+    clock.advance(5s);
+    f.tmrMain.fire();
+    ASSERT_EQ(restarts.shown.size(), 1u);
+    EXPECT_EQ(restarts.shown[0].text, kNoAnswer);
+    EXPECT_EQ(f.cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
+    EXPECT_TRUE(f.MSComm.PortOpen());
+    EXPECT_TRUE(f.tmrMain.Enabled());
+    EXPECT_EQ(w.line->takeWritten(), QByteArray(1, 5));
+    clock.advance(4s);
+    w.receive(FrameBytes().set(0, 9));
+    EXPECT_EQ(f.bytScan[0], 9);
+    EXPECT_EQ(restarts.shown.size(), 1u);
+  }
+  {
+    SCOPED_TRACE("the window closed");
+    LinkClockShift clock;
+    WindowOnMemoryLine w;
+    frmPatn& f = *w.form;
+    OperatorAtTheBox closes([&] { f.widget()->close(); });
+    w.start();
+    clock.advance(5s);
+    f.tmrMain.fire();
+    ASSERT_EQ(closes.shown.size(), 1u);
+    expectStoppedWithoutStopCommand(w);
+    EXPECT_FALSE(f.bRun);
+  }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ void frmPatn::readAfterDeFreeze() {
   if (cmdStartComm.Caption() != QStringLiteral("&Start Scan") || !MSComm.PortOpen()) return;
   cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
   tmrMain.setEnabled(true);
+  awaitProbeAnswer();
 }
 
 // CaptureMode: the 2.0 editions cycle through three modes, edition 1.1 through two.

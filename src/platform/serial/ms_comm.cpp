@@ -155,4 +155,12 @@ QString MSComm::devicePath(short port) const {
   return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }
 
+QString MSComm::deviceName(short port) const {
+  QString path = devicePath(port);
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  return QStringLiteral("%1 through %2")
+      .arg(info.symLinkTarget(), QDir(m_programFolder).relativeFilePath(path));
+}
+
 void MSComm::setDeviceFactory(DeviceFactory factory) { m_factory = std::move(factory); }

@@ -44,6 +44,9 @@ class MSComm {
   // The folder that holds ports/ (the program's folder by default).
   void setProgramFolder(const QString& folder) { m_programFolder = folder; }
   QString devicePath(short port) const;
+  // The device of a port as the operator set it up: "/dev/ttyS0", or for a link of the program
+  // folder its target and the link, "/dev/ttyUSB0 through ports/com1".
+  QString deviceName(short port) const;
   // Tests install an in-memory device; the control then opens it instead of a file.
   void setDeviceFactory(DeviceFactory factory);
 

@@ -297,9 +297,12 @@ TEST(MSCommDevicePath, LinkInTheProgramFolderElseTheSystemPort) {
   MSComm comm;
   comm.setProgramFolder(dir.path());
   EXPECT_EQ(comm.devicePath(5), QStringLiteral("/dev/ttyS4"));
+  EXPECT_EQ(comm.deviceName(5), QStringLiteral("/dev/ttyS4"));
   QDir().mkpath(dir.filePath(QStringLiteral("ports")));
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("ports/com5"))));
   EXPECT_EQ(comm.devicePath(5), dir.filePath(QStringLiteral("ports/com5")));
+  // Named as the operator linked it: the device, and the link in the program folder.
+  EXPECT_EQ(comm.deviceName(5), QStringLiteral("/dev/null through ports/com5"));
 }
 
 // A pseudo-terminal as the real device: what only a tty can show.
