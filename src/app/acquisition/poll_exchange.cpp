@@ -99,6 +99,8 @@ void pollOnce(frmPatn& w, LinkErrorHandler& on) {
     on.line(0, [&] { w.Timer1.setEnabled(false); });
     on.line(0, [&] { w.bReadTimeout = false; });
     on.line(0, [&] {
+      // A response the port no longer holds is none: the last one must not be drawn again.
+      w.bytRx.clear();
       if (!w.MSComm.PortOpen()) return;
       const QByteArray received = w.MSComm.InputBytes();
       w.bytRx.assign(received.begin(), received.end());

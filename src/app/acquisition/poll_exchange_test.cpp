@@ -231,6 +231,38 @@ TEST_F(PollExchangeTest, AfterATimeOutTheNextPollWaitsItsOwnFullTime) {
   EXPECT_EQ(w.reportCount(), 0);
 }
 
+TEST_F(PollExchangeTest, AResponseCutOffByAStopIsNotTakenForTheLastOne) {
+  // The first response comes whole; the second stops short, and the operator stops the scan
+  // while the poll waits for the rest of it.
+  answerWith([this](int poll) {
+    if (poll == 2) {
+      w.line->onRead = [this] {
+        w.line->onRead = nullptr;
+        QTimer::singleShot(0, [this] {
+          form().cmdStartComm.setCaption(QStringLiteral("&Stop Scan"));
+          form().cmdStartComm_Click();
+        });
+      };
+    }
+    return poll == 1 ? response(echoSamples(1)) : response(echoSamples(2)).left(505);
+  });
+  int ticks = 0;
+  auto original = form().Timer2.onTimer;
+  form().Timer2.onTimer = [&] {
+    original();
+    if (++ticks == 20) form().bRun = false;
+  };
+  runLoop();
+
+  EXPECT_EQ(m_requests, 2);
+  // Nothing was read from the stopped port: the first response is not parsed and drawn again.
+  EXPECT_TRUE(form().bytRx.empty());
+  EXPECT_FALSE(form().bFrameOK);
+  EXPECT_EQ(form().nHits, 1);
+  EXPECT_FALSE(form().MSComm.PortOpen());
+  EXPECT_EQ(form().cmdStartComm.Caption(), QStringLiteral("&Start Scan"));
+}
+
 TEST_F(PollExchangeTest, NoPollIsMadeWhileScanOnIsOff) {
   answerWith([this](int) {
     form().bScanOn = false;  // as the freeze button would, during the first poll

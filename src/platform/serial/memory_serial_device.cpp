@@ -47,6 +47,7 @@ SerialDevice::IoResult MemorySerialDevice::readAvailable(QByteArray& into) {
     return IoResult::Vanished;
   }
   into.append(std::exchange(m_line->toControl, {}));
+  if (m_line->onRead) m_line->onRead();
   return IoResult::Ok;
 }
 

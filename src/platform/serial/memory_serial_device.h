@@ -33,6 +33,8 @@ struct MemorySerialLine {
   QList<QByteArray> outputs;  // every output the control made, as it made it
   // Called after each output, so that the far end can answer what it has received.
   std::function<void(const QByteArray& bytes)> onWrite;
+  // Called after each read that took the far end's bytes.
+  std::function<void()> onRead;
 };
 
 // A serial device on a MemorySerialLine.
