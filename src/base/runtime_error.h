@@ -28,6 +28,7 @@ class RuntimeError : public std::runtime_error {
 namespace RuntimeErrors {
 constexpr long kOverflow = 6;
 constexpr long kDivisionByZero = 11;
+constexpr long kDeviceUnavailable = 68;    // e.g. a printer or print file that cannot be opened
 constexpr long kInvalidProcedureCall = 5;  // e.g. square root of a negative number
 constexpr long kInvalidPropertyValue = 380;
 constexpr long kPropertyIsReadOnly = 383;  // drop-down list given a text it does not hold

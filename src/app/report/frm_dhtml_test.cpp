@@ -266,6 +266,19 @@ TEST_F(ViewerTest, PrintOpensThePrintDialogAndPrintsOneA4PageWithTheReport) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ViewerTest, APrintFileThatCannotBeWrittenIsReported) {
+  auto w = examination();
+  frmDhtml& v = report(*w);
+  ASSERT_TRUE(QDir(folder()).mkdir("print.pdf"));  // a folder where the printed file should go
+  v.cmdPrint.click();
+  EXPECT_EQ(dialogs.printDialogs, 1);
+  const auto reports = viewerReports("cmdprint_Click");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].startsWith("The report could not be printed: " +
+                                    QDir::toNativeSeparators(path("print.pdf"))));
+  EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST_F(ViewerTest, PrintedRefractionTablesAreLegibleOnTheReportsOnePage) {
   if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
   // The standard eye after a ten-reading scan: K1 = K2 = 44.00, A-constant 118.4 for both lenses.

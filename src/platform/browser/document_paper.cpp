@@ -1,9 +1,11 @@
 // The browser and editing views' documents on paper: sizes in points, one page where it fits.
 #include "platform/browser/document_paper.h"
 
+#include "base/runtime_error.h"
 #include "platform/forms/twips.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -89,7 +91,14 @@ void printDocument(const QTextDocument& document, QPrinter& printer) {
   if (toPage < fromPage) return;
 
   QPainter painter(&printer);
-  if (!painter.isActive()) return;
+  if (!painter.isActive()) {
+    const QString where = printer.outputFileName().isEmpty()
+                              ? printer.printerName()
+                              : QDir::toNativeSeparators(printer.outputFileName());
+    throw RuntimeError(
+        RuntimeErrors::kDeviceUnavailable,
+        QStringLiteral("The report could not be printed: %1 could not be opened").arg(where));
+  }
   const QFont numberFont(copy->defaultFont(), &printer);
   QAbstractTextDocumentLayout::PaintContext context;
   context.palette.setColor(QPalette::Text, Qt::black);

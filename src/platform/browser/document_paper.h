@@ -12,6 +12,7 @@ class QTextDocument;
 QFont documentFont(const QFont& viewFont);
 
 // Prints a document as Qt does (laid out for the printer, 2 cm margins, the page number at the
-// foot, the chosen range of pages), except that a document up to a quarter longer than one page is
-// scaled down to fit on one.
+// foot, the chosen range of pages), except that a document a little longer than one page is scaled
+// down onto one as far as its smallest text stays legible. A printer or print file that cannot be
+// opened raises RuntimeError 68, so that the operator learns that nothing was printed.
 void printDocument(const QTextDocument& document, QPrinter& printer);
