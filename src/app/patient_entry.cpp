@@ -65,18 +65,11 @@ void frmPatn::cmdEye_Click() {
                 Fld::PcSurgeonFactor, Fld::AcSurgeonFactor, Fld::AcAcdConstant, Fld::AcAConstant})
     report.step([&] { txtFld[i].setText({}); });
   report.step([&] { txtALX.setText(QStringLiteral("0.00")); });
-  // The selected reading goes with the readings.
-  report.step([&] { lbl[Lbl::AL].setCaption({}); });
   report.step([&] { cmbFld[Cmb::EyeType].setText(QStringLiteral("Dense Cat")); });
   // The readings go before the formula selection recalculates, so that neither the box nor the
-  // AVG and SD rows nor any result keeps a value of the other eye. Their frames go too, and the
-  // graph shows no trace: a row selected or a zoom must not bring back the other eye's A-scan.
-  for (nRow = ReadingGrid::rowFirstReading; nRow <= ReadingGrid::rowLastReading; ++nRow) {
-    for (nCol = ReadingGrid::colACD; nCol <= ReadingGrid::colData; ++nCol)
-      report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
-  }
-  report.step([&] { bytScan.fill(0); });
-  report.step([&] { drawEmptyGraph(); });
+  // AVG and SD rows nor any result keeps a value of the other eye. Their frames go too: a row
+  // selected or a zoom must not bring back the other eye's A-scan.
+  report.step([&] { emptyReadings(ReadingGrid::rowFirstReading, ReadingGrid::rowLastReading); });
   report.step([&] { cmbFld[Cmb::Formula].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
   report.step([&] { fgIOL1[IolGrid::pcIol].setText({}); });
   report.step([&] { fgIOL1[IolGrid::acIol].setText({}); });
