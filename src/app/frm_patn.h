@@ -188,6 +188,8 @@ class frmPatn : public Form {
   void txtFld_LostFocus(int Index);
   void txtFld_Validate(int Index, bool& Cancel);
   void txtALX_Validate(bool& Cancel);
+  // The axial length box emptied by the operator takes the results with it.
+  void txtALX_Change();
 
   // ---- Readings grid (app/) -----------------------------------------------------------------
   void fgBR_KeyDown(int& KeyCode, int Shift);

@@ -108,12 +108,15 @@ void frmPatn::txtFld_KeyPress(int Index, int& KeyAscii) {
 }
 
 // Only the operator's own change of K1 or K2 stops a running scan: the load emptying the fields
-// and the calculation's 2-decimal rewrite are no reason to end the measurement.
+// and the calculation's 2-decimal rewrite are no reason to end the measurement. K or an
+// A-constant that the operator empties takes its results at once, not only when the field is
+// left.
 void frmPatn::txtFld_Change(int Index) {
-  if (!m_profile.bKStopsScan) return;
-  if ((Index == Fld::K1 || Index == Fld::K2) && txtFld[Index].isTypedChange() &&
-      cmdStartComm.Caption() != kStartScan)
-    cmdStartComm_Click();
+  const bool k = Index == Fld::K1 || Index == Fld::K2;
+  if (!k && Index != Fld::PcAConstant && Index != Fld::AcAConstant) return;
+  if (!txtFld[Index].isTypedChange()) return;
+  if (k && m_profile.bKStopsScan && cmdStartComm.Caption() != kStartScan) cmdStartComm_Click();
+  if (txtFld[Index].Text().trimmed().isEmpty()) showResults();
 }
 
 void frmPatn::txtFld_LostFocus(int) {}
@@ -143,3 +146,9 @@ void frmPatn::txtFld_Validate(int Index, bool&) {
 }
 
 void frmPatn::txtALX_Validate(bool&) { CalcAvgSD(); }
+
+// The box emptied by the operator takes the results with it at once; the box itself is left as
+// typed until it is left.
+void frmPatn::txtALX_Change() {
+  if (txtALX.isTypedChange() && txtALX.Text().trimmed().isEmpty()) showResults();
+}
