@@ -83,17 +83,16 @@ void frmPatn::Form_Load() {
   }
   // 11. Lens constants derived from the A-constants.
   report.step([&] { acdconst(); });
-  // 12. Readings grid: the AVG row marked, the reading cells emptied.
+  // 12. Readings grid: the AVG row marked, the readings emptied. Their statistics and the results
+  // of the previous patient go with them (the formula selections above ran while the readings
+  // were still there).
   report.step([&] {
     const int avgRow = fgBR.Rows() - 2;
     fgBR.setCellForeColor(avgRow, 0, avgRow, fgBR.Cols() - 1, kAverageRowColor);
     fgBR.setCellFontBold(avgRow, 0, avgRow, fgBR.Cols() - 1, true);
   });
-  report.step([&] {
-    for (int r = ReadingGrid::rowFirstReading; r <= ReadingGrid::rowLastReading; ++r)
-      for (int c = ReadingGrid::colACD; c <= ReadingGrid::colData; ++c)
-        fgBR.setTextMatrix(r, c, QString());
-  });
+  report.step([&] { emptyReadings(ReadingGrid::rowFirstReading, ReadingGrid::rowLastReading); });
+  report.step([&] { showResults(); });
   // 13. The graph at its normal place, drawn empty.
   report.step([&] { Picture1.Move(45, 180, 5025, 3270); });
   report.step([&] { disp_chart(); });

@@ -211,6 +211,7 @@ TEST_F(FormLoadTest, UnreadableSettingsFileIsReportedOnce) {
 
 TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
   auto form = openWindow();
+  form->bCommStarted = true;  // the link has run: the results were computed
   form->nReading = 4;
   form->nMeasureRow = 2;
   form->nHits = 7;
@@ -226,6 +227,9 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
   form->fgBR.setTextMatrix(3, ReadingGrid::colAL, "23.45");
   form->fgBR.setTextMatrix(3, ReadingGrid::colData, "1,2,3");
   form->fgBR.setTextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL, "23.45");
+  form->fgBR.setTextMatrix(ReadingGrid::rowSD, ReadingGrid::colAL, "0.12");
+  form->lbl[Lbl::AL].setCaption("23.45");
+  form->lbl[Lbl::PcPower].setCaption("21.03");
   form->fgIOL1[0].setTextMatrix(IolGrid::rowTarget, IolGrid::colIOL, "21.00");
   form->Label11.setCaption("Double click to zoom out");
 
@@ -237,8 +241,13 @@ TEST_F(FormLoadTest, RefreshReloadsButKeepsCountersCaptionsAndLink) {
   EXPECT_TRUE(form->txtFld[Fld::Name].Text().isEmpty());
   EXPECT_TRUE(form->fgBR.TextMatrix(3, ReadingGrid::colAL).isEmpty());
   EXPECT_TRUE(form->fgBR.TextMatrix(3, ReadingGrid::colData).isEmpty());
-  EXPECT_EQ(form->fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), "23.45");
-  EXPECT_EQ(form->fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colIOL), "21.00");
+  // The previous patient's statistics and results go with the readings.
+  EXPECT_EQ(form->fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL), "0.00");
+  EXPECT_EQ(form->fgBR.TextMatrix(ReadingGrid::rowSD, ReadingGrid::colAL), "0.00");
+  EXPECT_EQ(form->lbl[Lbl::AL].Caption(), "");
+  EXPECT_EQ(form->lbl[Lbl::PcPower].Caption(), "00.00");
+  EXPECT_EQ(form->fgIOL1[0].TextMatrix(IolGrid::rowTarget, IolGrid::colIOL), "");
+  EXPECT_TRUE(form->bCommStarted);
   EXPECT_EQ(form->nReading, 4);
   EXPECT_EQ(form->nMeasureRow, 2);
   EXPECT_EQ(form->nHits, 7);

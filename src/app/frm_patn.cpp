@@ -702,6 +702,7 @@ void frmPatn::wireEvents() {
     box.onChange = [this, i] { txtFld_Change(i); };
   }
   txtALX.onValidate = [this](bool& cancel) { txtALX_Validate(cancel); };
+  txtALX.onChange = [this] { txtALX_Change(); };
   for (int i : {2, 5}) cmbFld[i].onClick = [this, i] { cmbFld_Click(i); };
 
   cmdEye.onClick = [this] { cmdEye_Click(); };

@@ -29,6 +29,7 @@
 #include <span>
 #include <vector>
 
+class ErrorReport;
 class frmDhtml;
 
 // The one main window on which the whole examination takes place. Its procedures are defined in
@@ -188,6 +189,8 @@ class frmPatn : public Form {
   void txtFld_LostFocus(int Index);
   void txtFld_Validate(int Index, bool& Cancel);
   void txtALX_Validate(bool& Cancel);
+  // The axial length box emptied by the operator takes the results with it.
+  void txtALX_Change();
 
   // ---- Readings grid (app/) -----------------------------------------------------------------
   void fgBR_KeyDown(int& KeyCode, int Shift);
@@ -196,6 +199,11 @@ class frmPatn : public Form {
   void fgBR_BeforeEdit(int Row, int Col, bool& Cancel);
   void fgBR_KeyPressEdit(int Row, int Col, int& KeyAscii);
   void fgBR_AfterEdit(int Row, int Col);
+  // Reading rows firstRow to lastRow emptied with their frames, and with them what the window
+  // took from them: the selected reading's axial length and the A-scan (the live frame too). The
+  // graph is drawn empty with the text the axial length box holds, so a caller that empties the
+  // box does so first; showResults then brings the results in line.
+  void emptyReadings(int firstRow, int lastRow);
 
   // ---- Probe link, receive timer, scan modes (acquisition/) --------------------------------
   void cmdStartComm_Click();
@@ -235,6 +243,12 @@ class frmPatn : public Form {
   // ---- Statistics and IOL calculation (calc/) ----------------------------------------------
   void CalcAvgSD();
   void Calc_K();
+  // The results of the values the window shows, without rewriting an entry field: the mean K,
+  // the statistics and marks of the readings and, once the handler has returned, the aphakic and
+  // IOL results. CalcAvgSD ends with it; a handler that empties an input of the calculation calls
+  // it, so that no result outlives the values it was computed from. Nothing before the link's
+  // first start.
+  void showResults();
 
   // ---- Reports (app/report/) ---------------------------------------------------------------
   void cmdGenerateReport_Click();
@@ -318,17 +332,22 @@ class frmPatn : public Form {
   // Graph drawing (app/acquisition/graph.cpp).
   void drawGraphAxes();
   void drawGraphAlx();
-  // The graph with the flat trace of an empty frame, and no capture (the eye switch).
+  // The graph with the flat trace of an empty frame, and no capture (emptied readings).
   void drawEmptyGraph();
   // Axes and millimetre scale of Picture1 [0] and Picture2 [1] as last drawn at their size.
   QImage m_graphLayer[2];
   OleColor m_graphLayerBack[2]{};
 
   // ---- Private helpers of the calculation procedures (calc/) -------------------------------
+  // showResults inside CalcAvgSD, whose report it shares.
+  void showResults(ErrorReport& report);
   // The aphakic powers, SRK II correction and IOL results of CalcAvgSD, for the axial length the
   // box shows: computed once when the handler that asked for them has returned.
   void requestIolResults();
   void showIolResults();
+  // Everything showIolResults writes at its reset text, the Haigis a0 captions aside (each
+  // calculation sets them for the frames it computes).
+  void resetIolResults(ErrorReport& report);
   bool m_iolResultsPending = false;
   // The axial length CalcAvgSD found in the box and the text it rewrote it to.
   struct AxialLengthFound {

@@ -65,18 +65,11 @@ void frmPatn::cmdEye_Click() {
                 Fld::PcSurgeonFactor, Fld::AcSurgeonFactor, Fld::AcAcdConstant, Fld::AcAConstant})
     report.step([&] { txtFld[i].setText({}); });
   report.step([&] { txtALX.setText(QStringLiteral("0.00")); });
-  // The selected reading goes with the readings.
-  report.step([&] { lbl[Lbl::AL].setCaption({}); });
   report.step([&] { cmbFld[Cmb::EyeType].setText(QStringLiteral("Dense Cat")); });
   // The readings go before the formula selection recalculates, so that neither the box nor the
-  // AVG and SD rows nor any result keeps a value of the other eye. Their frames go too, and the
-  // graph shows no trace: a row selected or a zoom must not bring back the other eye's A-scan.
-  for (nRow = ReadingGrid::rowFirstReading; nRow <= ReadingGrid::rowLastReading; ++nRow) {
-    for (nCol = ReadingGrid::colACD; nCol <= ReadingGrid::colData; ++nCol)
-      report.step([&] { fgBR.setTextMatrix(nRow, nCol, {}); });
-  }
-  report.step([&] { bytScan.fill(0); });
-  report.step([&] { drawEmptyGraph(); });
+  // AVG and SD rows nor any result keeps a value of the other eye. Their frames go too: a row
+  // selected or a zoom must not bring back the other eye's A-scan.
+  report.step([&] { emptyReadings(ReadingGrid::rowFirstReading, ReadingGrid::rowLastReading); });
   report.step([&] { cmbFld[Cmb::Formula].setText(QStringLiteral("REGRESSION EMM/AMMETROPIA")); });
   report.step([&] { fgIOL1[IolGrid::pcIol].setText({}); });
   report.step([&] { fgIOL1[IolGrid::acIol].setText({}); });
@@ -115,12 +108,15 @@ void frmPatn::txtFld_KeyPress(int Index, int& KeyAscii) {
 }
 
 // Only the operator's own change of K1 or K2 stops a running scan: the load emptying the fields
-// and the calculation's 2-decimal rewrite are no reason to end the measurement.
+// and the calculation's 2-decimal rewrite are no reason to end the measurement. K or an
+// A-constant that the operator empties takes its results at once, not only when the field is
+// left.
 void frmPatn::txtFld_Change(int Index) {
-  if (!m_profile.bKStopsScan) return;
-  if ((Index == Fld::K1 || Index == Fld::K2) && txtFld[Index].isTypedChange() &&
-      cmdStartComm.Caption() != kStartScan)
-    cmdStartComm_Click();
+  const bool k = Index == Fld::K1 || Index == Fld::K2;
+  if (!k && Index != Fld::PcAConstant && Index != Fld::AcAConstant) return;
+  if (!txtFld[Index].isTypedChange()) return;
+  if (k && m_profile.bKStopsScan && cmdStartComm.Caption() != kStartScan) cmdStartComm_Click();
+  if (txtFld[Index].Text().trimmed().isEmpty()) showResults();
 }
 
 void frmPatn::txtFld_LostFocus(int) {}
@@ -150,3 +146,9 @@ void frmPatn::txtFld_Validate(int Index, bool&) {
 }
 
 void frmPatn::txtALX_Validate(bool&) { CalcAvgSD(); }
+
+// The box emptied by the operator takes the results with it at once; the box itself is left as
+// typed until it is left.
+void frmPatn::txtALX_Change() {
+  if (txtALX.isTypedChange() && txtALX.Text().trimmed().isEmpty()) showResults();
+}

@@ -24,10 +24,8 @@ void frmPatn::fgBR_KeyDown(int& KeyCode, int) {
   const int row = fgBR.Row();
   if (!ReadingGrid::isReadingRow(row)) return;
 
-  for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
-    fgBR.setTextMatrix(row, col, {});
-  lbl[Lbl::AL].setCaption({});
   txtALX.setText({});
+  emptyReadings(row, row);
   nHits = 0;
   CalcAvgSD();
   nMeasureRow = short(row);
@@ -89,4 +87,15 @@ void frmPatn::fgBR_AfterEdit(int Row, int) {
   ErrorReport report(kOwner, QStringLiteral("fgBR_AfterEdit"));
   report.step([&] { CalcAvgSD(); });
   report.step([&] { txtALX.setText(fgBR.TextMatrix(Row, ReadingGrid::colAL)); });
+}
+
+void frmPatn::emptyReadings(int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
+      fgBR.setTextMatrix(row, col, QString());
+  lbl[Lbl::AL].setCaption(QString());
+  // The graph may show the frame of an emptied reading, stored or live: neither stays, and a
+  // redraw (a zoom) finds no frame to bring back.
+  bytScan.fill(0);
+  drawEmptyGraph();
 }

@@ -37,9 +37,8 @@ void startScan(frmPatn& w, LinkErrorHandler& on) {
     on.line(70, [&] { w.nMeasureRow = 0; });
   } else {
     on.line(90, [&] { w.nMeasureRow = 0; });
-    for (int row = ReadingGrid::rowFirstReading; row <= ReadingGrid::rowLastReading; ++row)
-      for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
-        on.line(120, [&] { w.fgBR.setTextMatrix(row, col, QString()); });
+    on.line(120,
+            [&] { w.emptyReadings(ReadingGrid::rowFirstReading, ReadingGrid::rowLastReading); });
     on.line(190, [&] { w.txtALX.setText(QString()); });
     for (int grid = 0; grid < 2; ++grid) {
       const long label = grid == 0 ? 220 : 280;
@@ -49,6 +48,8 @@ void startScan(frmPatn& w, LinkErrorHandler& on) {
     }
     on.line(320, [&] { w.Picture1.Cls(); });
     on.line(330, [&] { w.Picture2.Cls(); });
+    // Before the port is opened, so that a start that fails leaves no result of the values gone.
+    on.line(340, [&] { w.showResults(); });
   }
   on.line(350, [&] { w.nHits = 0; });
   on.line(360, [&] { w.cmdFREEZEDE.setCaption(QStringLiteral("&De-Freeze")); });

@@ -105,9 +105,9 @@ TEST(ReceiveTimerTail, StopStartCloseAndReopenDropTheUnfinishedFrame) {
     SCOPED_TRACE(c.name);
     WindowOnMemoryLine w;
     w.start();
-    w.form->bytScan[0] = 42;
     w.receive(frame.left(300));
     c.between(w);
+    w.form->bytScan[0] = 42;  // a continuous start and a re-measure drop the last frame
     ASSERT_TRUE(w.form->tmrMain.Enabled());
     ASSERT_EQ(w.form->cmdStartComm.Caption(), QStringLiteral("&Stop Scan"));
     w.receive(frame.mid(300));

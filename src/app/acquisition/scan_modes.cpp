@@ -40,10 +40,9 @@ void frmPatn::cmdFREEZEDE_Click() {
   }
   report.step([&] { nMeasureRow = short(fgBR.Row()); });
   if (!ReadingGrid::isReadingRow(nMeasureRow)) return;
-  for (int col = ReadingGrid::colACD; col <= ReadingGrid::colData; ++col)
-    report.step([&] { fgBR.setTextMatrix(nMeasureRow, col, QString()); });
-  report.step([&] { lbl[Lbl::AL].setCaption(QString()); });
   report.step([&] { txtALX.setText(QString()); });
+  report.step([&] { emptyReadings(nMeasureRow, nMeasureRow); });
+  report.step([&] { showResults(); });
   report.step([&] { bScanOn = true; });
   report.step([&] { bRun = true; });
   report.step([&] { Start_Comm(); });

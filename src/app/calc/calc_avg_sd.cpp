@@ -93,25 +93,12 @@ void frmPatn::CalcAvgSD() {
   HandlerScope handler;
   ErrorReport report(QStringLiteral("frmPatn"), QStringLiteral("CalcAvgSD"));
 
-  // Reset. lbl(4) holds the selected row's axial length and is left alone.
-  report.step([&] {
-    const QString reset = resetText();
-    for (int i = 0; i < int(std::size(lbl)); ++i) {
-      if (i != Lbl::AL) lbl[i].setCaption(reset);
-    }
-    for (Label& label : lblFld) label.setCaption(reset);
-  });
+  // Reset; showResults resets the aphakic and IOL results. lbl(4) holds the selected row's axial
+  // length and is left alone.
+  report.step([&] { lbl[Lbl::MeanK].setCaption(resetText()); });
   // The reset takes the clock label too; it shows the time again at once, not at its next tick.
+  report.step([&] { lbl[Lbl::Clock].setCaption(resetText()); });
   report.step([&] { Timer3_Timer(); });
-  for (FlexGrid& grid : fgIOL1) {
-    report.step([&] {
-      const int rows = grid.Rows();
-      for (int row = 1; row < rows; ++row) {
-        grid.setTextMatrix(row, IolGrid::colIOL, QString());
-        grid.setTextMatrix(row, IolGrid::colREF, QString());
-      }
-    });
-  }
 
   report.step([&] { Calc_K(); });
 
@@ -121,6 +108,25 @@ void frmPatn::CalcAvgSD() {
   report.step([&] { txtALX.setText(calc::textWith2Decimals(ALin)); });
   m_alxFound = {ALin, txtALX.Text()};
 
+  showResults(report);
+
+  report.step([&] {
+    if (auto average = calc::averageAxialLengthTexts(
+            fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL))) {
+      txtALX.setText(average->first);
+      txtALX.setText(average->second);
+    }
+  });
+}
+
+void frmPatn::showResults() {
+  if (!bCommStarted) return;
+  HandlerScope handler;
+  ErrorReport report(QStringLiteral("frmPatn"), QStringLiteral("CalcAvgSD"));
+  showResults(report);
+}
+
+void frmPatn::showResults(ErrorReport& report) {
   double K = 0;
   report.step([&] {
     K = calc::meanKeratometry(mGet_Double(txtFld[Fld::K1].Text()),
@@ -145,8 +151,10 @@ void frmPatn::CalcAvgSD() {
   }
 
   // Aphakic powers, the SRK II correction and the IOL powers belong to the axial length that the
-  // box shows once the handler has finished: every caller and this routine itself may still put
-  // another one there (the average below, the selected reading after the call).
+  // box shows once the handler has finished: every caller and CalcAvgSD itself may still put
+  // another one there (the average, the selected reading after the call, an emptied box). Until
+  // then they show their reset texts, and keep them when nothing is computed.
+  resetIolResults(report);
   requestIolResults();
 
   // High and low marks. Each reading row gets its final type and colour at once: the marked rows
@@ -171,14 +179,6 @@ void frmPatn::CalcAvgSD() {
     const int lastCol = fgBR.Cols() - 1;
     fgBR.setCellForeColor(avgRow, 0, avgRow, lastCol, calc::kAvgRowColour);
     fgBR.setCellFontBold(avgRow, 0, avgRow, lastCol, true);
-  });
-
-  report.step([&] {
-    if (auto average = calc::averageAxialLengthTexts(
-            fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colAL))) {
-      txtALX.setText(average->first);
-      txtALX.setText(average->second);
-    }
   });
 }
 
@@ -277,6 +277,26 @@ void frmPatn::showIolResults() {
     for (Label& a0 : lblA0) {
       if (a0.Visible()) report.step([&] { a0.setCaption(QString::fromLatin1(kA0DesignCaption)); });
     }
+  }
+}
+
+void frmPatn::resetIolResults(ErrorReport& report) {
+  report.step([&] {
+    const QString reset = resetText();
+    for (int i = 0; i < int(std::size(lbl)); ++i) {
+      if (i != Lbl::AL && i != Lbl::MeanK && i != Lbl::Clock) lbl[i].setCaption(reset);
+    }
+    for (Label& label : lblFld) label.setCaption(reset);
+  });
+  // The highlight of the target row stays.
+  for (FlexGrid& grid : fgIOL1) {
+    report.step([&] {
+      const int rows = grid.Rows();
+      for (int row = 1; row < rows; ++row) {
+        grid.setTextMatrix(row, IolGrid::colIOL, QString());
+        grid.setTextMatrix(row, IolGrid::colREF, QString());
+      }
+    });
   }
 }
 

@@ -1,6 +1,7 @@
 // Tests of the main window's recalculation: keratometry, reading statistics and marks, aphakic
 // powers and the IOL results of both lens frames, on the real widgets.
 #include "app/acquisition/acquisition_test_support.h"
+#include "app/calc/shown_results_test_support.h"
 #include "app/clock_text.h"
 #include "app/error_report.h"
 #include "app/frm_patn.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -719,74 +719,6 @@ TEST_F(CalcAvgSdTest, ACapturedReadingGivesTheIolResults) {
 
 // ---- The results shown belong to the axial length the box shows ----------------------------
 
-// The results as the window shows them: both powers, the aphakic spectacle power, both tables.
-struct ShownResults {
-  QString pcPower;
-  QString acPower;
-  QString spectacle;
-  std::vector<QString> pcTable;  // power and refraction of rows 1 to 9, in turn
-  std::vector<QString> acTable;
-  bool operator==(const ShownResults&) const = default;
-};
-
-void PrintTo(const ShownResults& r, std::ostream* os) {
-  *os << "PC " << r.pcPower.toStdString() << ", AC " << r.acPower.toStdString() << ", spectacle "
-      << r.spectacle.toStdString() << ", PC table";
-  for (const QString& cell : r.pcTable) *os << ' ' << cell.toStdString();
-}
-
-std::vector<QString> tableCells(const FlexGrid& grid) {
-  std::vector<QString> cells;
-  for (int row = IolGrid::rowFirst; row <= IolGrid::rowLast; ++row) {
-    cells.push_back(grid.TextMatrix(row, IolGrid::colIOL));
-    cells.push_back(grid.TextMatrix(row, IolGrid::colREF));
-  }
-  return cells;
-}
-
-ShownResults shownResults(const frmPatn& f) {
-  return {f.lbl[Lbl::PcPower].Caption(), f.lbl[Lbl::AcPower].Caption(),
-          f.lbl[Lbl::AphakicSpectacle].Caption(), tableCells(f.fgIOL1[IolGrid::pcIol]),
-          tableCells(f.fgIOL1[IolGrid::acIol])};
-}
-
-// What the formula gives for the values the window shows: the axial length in the box, the K
-// fields, the desired refraction, the A-constants and the AVG ACD of the grid.
-ShownResults resultsForTheShownValues(const frmPatn& f, calc::IolFormula formula) {
-  calc::IolInputs in;
-  in.ALin = in.AL2 = mGet_Double(f.txtALX.Text());
-  in.K1 = mGet_Double(f.txtFld[Fld::K1].Text());
-  in.K2 = mGet_Double(f.txtFld[Fld::K2].Text());
-  in.K = calc::meanKeratometry(in.K1, in.K2);
-  in.DR = mGet_Double(f.txtFld[Fld::DR].Text());
-  in.dSrk2Corr = calc::srk2Correction(in.AL2);
-  in.acdMean = mGet_Double(f.fgBR.TextMatrix(ReadingGrid::rowAVG, ReadingGrid::colACD));
-  ShownResults r;
-  r.spectacle = calc::aphakicPowers(in.AL2, in.K).spectacleText;
-  double earlier = 0;
-  for (calc::LensType lens : {calc::LensType::PcIol, calc::LensType::AcIol}) {
-    const bool pc = lens == calc::LensType::PcIol;
-    const calc::IolFrameResult frame = calc::iolFrame(
-        formula, lens, mGet_Double(f.txtFld[pc ? Fld::PcAConstant : Fld::AcAConstant].Text()), in,
-        earlier);
-    earlier = frame.power;
-    std::vector<QString> cells;
-    for (const calc::RefractionTableRow& row :
-         calc::refractionTable(frame.power, frame.refraction, IolGrid::rowLast + 1).rows) {
-      cells.push_back(row.powerText);
-      cells.push_back(row.refractionText.value_or(QString()));
-    }
-    (pc ? r.pcPower : r.acPower) = frame.powerText;
-    (pc ? r.pcTable : r.acTable) = cells;
-  }
-  return r;
-}
-
-QPoint cellCentre(const FlexGrid& grid, int row, int col) {
-  QTableWidget* table = grid.table();
-  return table->visualItemRect(table->item(row, col)).center();
-}
-
 // A window of edition 2.0E after a scan of ten different readings: K 44.00 D, both A-constants
 // 118.4, a desired refraction of -0.50, the formula selected before the scan.
 class ShownAxialLength : public ::testing::TestWithParam<calc::IolFormula> {
@@ -812,7 +744,7 @@ class ShownAxialLength : public ::testing::TestWithParam<calc::IolFormula> {
     SCOPED_TRACE(after);
     SCOPED_TRACE(f.txtALX.Text().toStdString());
     ASSERT_NE(f.lbl[Lbl::PcPower].Caption(), kReset);
-    EXPECT_EQ(shownResults(f), resultsForTheShownValues(f, GetParam()));
+    EXPECT_EQ(calctest::shownResults(f), calctest::resultsForTheShownValues(f));
     EXPECT_EQ(w.reportCount(), 0);
   }
 
@@ -839,19 +771,19 @@ TEST_P(ShownAxialLength, EachHandlerLeavesTheResultsOfTheShownAxialLength) {
       {"a reading row selected",
        [this] {
          QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
-                           cellCentre(f.fgBR, 3, ReadingGrid::colACD));
+                           calctest::cellCentre(f.fgBR, 3, ReadingGrid::colACD));
        },
        rowAl(3)},
       {"the AVG row selected",
        [this] {
          QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
-                           cellCentre(f.fgBR, ReadingGrid::rowAVG, ReadingGrid::colLT));
+                           calctest::cellCentre(f.fgBR, ReadingGrid::rowAVG, ReadingGrid::colLT));
        },
        rowAl(ReadingGrid::rowAVG)},
       {"a reading cell edited",
        [this] {
          QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
-                           cellCentre(f.fgBR, 2, ReadingGrid::colACD));
+                           calctest::cellCentre(f.fgBR, 2, ReadingGrid::colACD));
          QTest::keyClick(f.fgBR.table(), Qt::Key_2);  // opens the cell editor
          QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".5"));
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -862,7 +794,7 @@ TEST_P(ShownAxialLength, EachHandlerLeavesTheResultsOfTheShownAxialLength) {
       {"a reading measured again",
        [this] {
          QTest::mouseClick(f.fgBR.table()->viewport(), Qt::LeftButton, {},
-                           cellCentre(f.fgBR, 4, ReadingGrid::colVIT));
+                           calctest::cellCentre(f.fgBR, 4, ReadingGrid::colVIT));
          QTest::keyClick(f.fgBR.table(), Qt::Key_Delete);
          ASSERT_TRUE(f.tmrMain.Enabled());
          w.receive(acqtest::repeated(acqtest::FrameBytes::withEchoes({40, 120, 310}).status(5), 5));
@@ -892,16 +824,7 @@ TEST_P(ShownAxialLength, EachHandlerLeavesTheResultsOfTheShownAxialLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormula, ShownAxialLength,
-                         ::testing::Values(calc::IolFormula::Regression, calc::IolFormula::SrkT,
-                                           calc::IolFormula::BinkhorstII,
-                                           calc::IolFormula::Holladay, calc::IolFormula::HofferQ,
-                                           calc::IolFormula::Haigis),
-                         [](const ::testing::TestParamInfo<calc::IolFormula>& info) {
-                           QString name =
-                               calc::iolFormulaListText(info.param).split(QLatin1Char(' ')).first();
-                           name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-                           return name.toStdString();
-                         });
+                         ::testing::ValuesIn(calctest::kEveryFormula), calctest::formulaTestName);
 
 // With no reading the box keeps its axial length, and the formulas that take more decimals than
 // the box shows still get them.
