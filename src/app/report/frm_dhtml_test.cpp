@@ -262,7 +262,10 @@ TEST_F(ViewerTest, PrintOpensThePrintDialogAndPrintsOneA4PageWithTheReport) {
   EXPECT_EQ(pdfPageCount(pdf), 1);
   EXPECT_EQ(pdfPageSize(pdf), "595 x 842 pts (A4)");
   EXPECT_TRUE(pdfText(pdf).contains("Ann Smithers"));
-  EXPECT_GE(pdfImageCount(pdf), 1);
+  // The A-scan keeps every pixel on paper: no lossy compression blurs the echoes.
+  const QStringList pictures = pdfImageEncodings(pdf);
+  EXPECT_GE(pictures.size(), 1);
+  EXPECT_FALSE(pictures.contains("jpeg")) << pictures.join(' ').toStdString();
   EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -120,10 +120,19 @@ inline std::vector<PdfWord> pdfWordsOf(const std::vector<PdfWord>& words, const 
                [&](const PdfWord& w) { return w.text == text; });
   return found;
 }
-// The number of pictures in a PDF file.
-inline int pdfImageCount(const QString& path) {
+// How each picture of the PDF is stored ("image" for lossless, "jpeg", ...), in page order.
+inline QStringList pdfImageEncodings(const QString& path) {
   const QStringList lines =
       pdfToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  return std::max<int>(0, lines.size() - 2);  // two heading lines
+  QStringList encodings;
+  constexpr int kEncodingColumn = 9;  // page num type width height color comp bpc enc ...
+  for (qsizetype i = 2; i < lines.size(); ++i) {  // after the two heading lines
+    const QStringList columns = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    encodings.push_back(columns.value(kEncodingColumn - 1));
+  }
+  return encodings;
 }
+
+// The number of pictures in a PDF file.
+inline int pdfImageCount(const QString& path) { return int(pdfImageEncodings(path).size()); }

@@ -99,6 +99,8 @@ void printDocument(const QTextDocument& document, QPrinter& printer) {
         RuntimeErrors::kDeviceUnavailable,
         QStringLiteral("The report could not be printed: %1 could not be opened").arg(where));
   }
+  // Pictures (the A-scan) go to paper pixel for pixel, not blurred by a lossy compression.
+  painter.setRenderHint(QPainter::LosslessImageRendering);
   const QFont numberFont(copy->defaultFont(), &printer);
   QAbstractTextDocumentLayout::PaintContext context;
   context.palette.setColor(QPalette::Text, Qt::black);
