@@ -22,17 +22,6 @@ const char* const kEyeTypes[] = {"Normal",          "Mid Cataract",    "Moderate
                                  "Dense Cat",       "Aphakic",         "Pseudo(PMMA)",
                                  "Pseudo(Silicon)", "Pseudo(Acrylic)", "Manual"};
 
-bool sameCut(const ChunkCut& a, const ChunkCut& b) {
-  if (a.bBlank != b.bBlank || a.nTrimmedLength != b.nTrimmedLength || a.bTooShort != b.bTooShort ||
-      a.bEarlyEtx != b.bEarlyEtx || a.frames.size() != b.frames.size())
-    return false;
-  for (std::size_t i = 0; i < a.frames.size(); ++i)
-    if (a.frames[i].samples != b.frames[i].samples ||
-        a.frames[i].bStatusZero != b.frames[i].bStatusZero)
-      return false;
-  return true;
-}
-
 void checkDistance(const QString& text) {
   FUZZ_CHECK(!text.contains(QLatin1Char(',')));
   FUZZ_CHECK(!calc::readLeadingNumber(text).overflow);
@@ -50,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray chunk = fuzz::bytesOf(data + 1, size - 1);
 
   const ChunkCut cut = cutChunk(QByteArrayView(chunk), earlyEtxCut);
-  FUZZ_CHECK(sameCut(cut, cutChunk(QString::fromLatin1(chunk), earlyEtxCut)));
+  FUZZ_CHECK(cut == cutChunk(QString::fromLatin1(chunk), earlyEtxCut));
   FUZZ_CHECK(cut.nTrimmedLength >= 0 && cut.nTrimmedLength <= chunk.size());
   FUZZ_CHECK(cut.frames.empty() || (!cut.bBlank && !cut.bTooShort && !cut.bEarlyEtx));
   // A frame takes at least its 511 characters and its ETX.

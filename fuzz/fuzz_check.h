@@ -1,4 +1,5 @@
-// The libFuzzer entry point, a property check that aborts, and the files of file-reading targets.
+// The libFuzzer entry point, a property check that aborts, the environment's locale, and the files
+// of file-reading targets.
 #pragma once
 
 #include <QByteArray>
@@ -6,6 +7,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QLocale>
+
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } while (false)
 
 namespace fuzz {
+
+// Puts the locale the environment names (LC_ALL, LC_NUMERIC, LANG) in force, as the program has
+// it: the C library's is set at start-up by the application object, which a target has not, and
+// Qt's default follows the environment by itself. Once per process; the run ends when the
+// environment names a locale the system does not have, since it would then run under C unseen.
+inline void useEnvironmentLocale() {
+  static const bool applied = [] {
+    const char* name = std::setlocale(LC_ALL, "");
+    if (!name) {
+      std::fprintf(stderr, "the locale the environment names is not installed\n");
+      std::exit(EXIT_FAILURE);
+    }
+    std::fprintf(stderr, "locale %s: decimal separator '%s' (C library), '%s' (Qt)\n", name,
+                 std::localeconv()->decimal_point, qPrintable(QLocale().decimalPoint()));
+    return true;
+  }();
+  (void)applied;
+}
 
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,4 +1,5 @@
-// Fuzz target: the leading-number reader and the number formats.
+// Fuzz target: the leading-number reader and the number formats, under the locale the
+// environment names (CTest runs it under C and under one that writes a decimal comma).
 //   Input: a text (its bytes as UTF-8); its first 8 bytes are also taken as a double.
 //   Checks: no crash; an overflow reads as 0 and anything else as a finite value; every format
 //   writes a point and no other character that is not part of a number, and reads back as the
@@ -59,6 +60,7 @@ void checkFormats(double x) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::useEnvironmentLocale();
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const calc::LeadingNumber n = calc::readLeadingNumber(text);

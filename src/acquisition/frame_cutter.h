@@ -22,6 +22,7 @@ inline constexpr int kProbeTailLimit = 2048;
 struct ProbeFrame {
   std::array<uint8_t, kProbeFrameSamples> samples{};
   bool bStatusZero = false;  // the status byte (last character before ETX) is 0: sets bFS
+  bool operator==(const ProbeFrame&) const = default;
 };
 
 // The unfinished end of what a tick received: the start of a frame whose ETX has not come yet.
@@ -40,6 +41,7 @@ struct ChunkCut {
   bool bEarlyEtx = false;          // the early ETX cut applied (first ETX at 1 to 510): no frame
   std::vector<ProbeFrame> frames;  // the accepted frames, in order
   ReceiveTail tail;                // what to put in front of the next chunk
+  bool operator==(const ChunkCut&) const = default;
 };
 
 // Cuts one chunk, one byte per character (codes 0 to 255), behind the tail kept from the tick

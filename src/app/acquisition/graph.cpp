@@ -87,9 +87,9 @@ class PictureTrace {
 
   void finish() {
     if (!m_lines.isEmpty()) {
-      QImage image = m_picture.image();
-      if (!image.isNull()) {
-        const int width = m_picture.DrawWidth();
+      // On the picture's own image: a copy of it would be a copy of the whole image every frame.
+      const int width = m_picture.DrawWidth();
+      m_picture.paintImage([&](QImage& image) {
         if (width == 1) {
           paintTraceLines(image, m_lines, m_color);
         } else {
@@ -97,8 +97,7 @@ class PictureTrace {
           painter.setPen(QPen(m_color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
           painter.drawLines(m_lines);
         }
-        m_picture.setImage(image);
-      }
+      });
     }
     m_picture.setCurrentX(m_x);
     m_picture.setCurrentY(m_y);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 // Shows its picture box's image and reports double-clicks.
 class PictureWidget : public QWidget {
@@ -228,12 +229,26 @@ void PictureBox::setImage(const QImage& image) {
   m_pendingLines.clear();
   endPainting();
   if (image.size() == m_image.size()) {
-    m_image = image.format() == QImage::Format_RGB32 ? image
-                                                     : image.convertToFormat(QImage::Format_RGB32);
+    if (image.format() != QImage::Format_RGB32) {
+      m_image = image.convertToFormat(QImage::Format_RGB32);
+    } else if (m_image.isDetached() && image.bytesPerLine() == m_image.bytesPerLine()) {
+      // Into the buffer the picture owns: sharing it would only defer the copy to the next
+      // drawing, and add a new buffer for the image and the release of the old one to it.
+      std::memcpy(m_image.bits(), image.constBits(), std::size_t(image.sizeInBytes()));
+    } else {
+      m_image = image;
+    }
   } else {
     m_image.fill(resolveOleColor(BackColor()));
     QPainter p(&m_image);
     p.drawImage(0, 0, image);
   }
+  changed();
+}
+
+void PictureBox::paintImage(const std::function<void(QImage&)>& paint) {
+  endPainting();
+  if (m_image.isNull()) return;
+  paint(m_image);
   changed();
 }

@@ -10,6 +10,7 @@
 #include <QLine>
 #include <QStaticText>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,8 +56,14 @@ class PictureBox : public Control {
   bool SavePicture(const QString& path) const;
 
   const QImage& image() const;
-  // For drawing code that composes cached layers: replaces the persistent image (same size).
+  // For drawing code that composes cached layers: replaces the persistent image (same size). The
+  // pixels are copied into the picture's own image when nothing else shares it, so that drawing
+  // on it afterwards neither allocates nor copies the image again.
   void setImage(const QImage& image);
+  // For drawing code with painting of its own: paint draws on the persistent image itself (not on
+  // a copy of it), after every drawing of the picture's own has been done. Nothing happens for a
+  // picture without an image.
+  void paintImage(const std::function<void(QImage&)>& paint);
   // Pixel position of a user coordinate.
   QPointF toPixels(double x, double y) const;
 
