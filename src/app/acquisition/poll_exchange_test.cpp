@@ -85,11 +85,21 @@ class PollExchangeTest : public ::testing::Test {
     };
   }
 
+  // The loop ends after the given number of poll ticks, polls made or not.
+  void endAfterPollTicks(int count) {
+    auto original = form().Timer2.onTimer;
+    form().Timer2.onTimer = [this, count, original] {
+      original();
+      if (++m_pollTicks >= count) form().bRun = false;
+    };
+  }
+
   bool drawn(const QImage& before) const { return w.form->Picture1.image() != before; }
 
   WindowOnMemoryLine w;
   int m_requests = 0;
   int m_timeouts = 0;
+  int m_pollTicks = 0;
 };
 
 TEST_F(PollExchangeTest, EachPollSendsTheRequestBytewiseAndDrawsTheResponse) {
@@ -246,12 +256,7 @@ TEST_F(PollExchangeTest, AResponseCutOffByAStopIsNotTakenForTheLastOne) {
     }
     return poll == 1 ? response(echoSamples(1)) : response(echoSamples(2)).left(505);
   });
-  int ticks = 0;
-  auto original = form().Timer2.onTimer;
-  form().Timer2.onTimer = [&] {
-    original();
-    if (++ticks == 20) form().bRun = false;
-  };
+  endAfterPollTicks(20);
   runLoop();
 
   EXPECT_EQ(m_requests, 2);
@@ -268,12 +273,7 @@ TEST_F(PollExchangeTest, NoPollIsMadeWhileScanOnIsOff) {
     form().bScanOn = false;  // as the freeze button would, during the first poll
     return response(echoSamples(1));
   });
-  int ticks = 0;
-  auto original = form().Timer2.onTimer;
-  form().Timer2.onTimer = [&] {
-    original();
-    if (++ticks == 20) form().bRun = false;
-  };
+  endAfterPollTicks(20);
   runLoop();
   EXPECT_EQ(m_requests, 1);
   EXPECT_EQ(form().nHits, 1);
