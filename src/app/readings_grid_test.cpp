@@ -3,19 +3,13 @@
 #include "app/frm_patn.h"
 #include "platform/forms/message_service.h"
 #include "platform/serial/memory_serial_device.h"
+#include "tests/support/pty_probe_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -152,34 +146,21 @@ TEST_F(ReadingsGridTest, APortThatCannotBeOpenedIsReportedAndTheScanStaysStopped
 TEST(ReadingsGridPty, DeleteSendsTheStartByteOnARealLine) {
   QTemporaryDir tempDir;
   ScriptedMessages messages;
-  int master = -1, slave = -1;
-  char slaveName[256] = {};
-  ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
-  ::close(slave);  // the program opens it by name
-  ASSERT_TRUE(QDir(tempDir.path()).mkpath(QStringLiteral("ports")));
-  ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(slaveName),
-                          tempDir.filePath(QStringLiteral("ports/com1"))));
+  PtyProbe probe(tempDir.path());
 
-  {
-    frmPatn form(profiles::VantaroTessel2E, tempDir.path());
-    form.MSComm.setProgramFolder(tempDir.path());
-    form.fgBR.setTextMatrix(2, ReadingGrid::colAL, QStringLiteral("23.22"));
-    form.fgBR.setRow(2);
-    int key = 46;
-    form.fgBR_KeyDown(key, 0);
-    ASSERT_TRUE(form.MSComm.PortOpen());
-    EXPECT_TRUE(form.tmrMain.Enabled());
-    form.tmrMain.setEnabled(false);
+  frmPatn form(profiles::VantaroTessel2E, tempDir.path());
+  form.MSComm.setProgramFolder(tempDir.path());
+  form.fgBR.setTextMatrix(2, ReadingGrid::colAL, QStringLiteral("23.22"));
+  form.fgBR.setRow(2);
+  int key = 46;
+  form.fgBR_KeyDown(key, 0);
+  ASSERT_TRUE(form.MSComm.PortOpen());
+  EXPECT_TRUE(form.tmrMain.Enabled());
+  form.tmrMain.setEnabled(false);
 
-    pollfd readable{master, POLLIN, 0};
-    ASSERT_EQ(poll(&readable, 1, 5000), 1);
-    char byte = 0;
-    ASSERT_EQ(::read(master, &byte, 1), 1);
-    EXPECT_EQ(byte, '\x05');
-    EXPECT_TRUE(messages.shown.empty());
-    form.MSComm.setPortOpen(false);
-  }
-  ::close(master);
+  EXPECT_EQ(probe.received(), QByteArray(1, '\x05'));
+  EXPECT_TRUE(messages.shown.empty());
+  form.MSComm.setPortOpen(false);
 }
 
 TEST_F(ReadingsGridTest, SelectingARowUsesItsAxialLength) {
